@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("The calculator window is not available yet.");
+    return 1;
+}
