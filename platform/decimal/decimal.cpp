@@ -1,0 +1,479 @@
+#include "platform/decimal/decimal.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace rt {
+
+namespace {
+
+using Integer = Decimal::Integer;
+using Wide = boost::multiprecision::int512_t;
+__extension__ typedef unsigned __int128 u128; // a GCC built-in type
+
+constexpr int kScale = Decimal::kFractionDigits;              // 32
+constexpr int kLimitDigits = kScale + Decimal::kIntegerDigits; // 72
+
+// 10^k for k = 0 .. 77 (10^77 still fits the 256-bit magnitude).
+const Integer& Pow10(int k)
+{
+    static const std::array<Integer, 78> table = [] {
+        std::array<Integer, 78> t;
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+// 10^k for k = 0 .. 19.
+constexpr unsigned long long Pow10u64(int k)
+{
+    unsigned long long p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    return p;
+}
+
+constexpr std::array<u128, 39> kPow10u128 = [] {
+    std::array<u128, 39> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+// 10^k for k = 0 .. 38.
+constexpr u128 Pow10u128(int k) { return kPow10u128[static_cast<std::size_t>(k)]; }
+
+// Magnitudes at or above this are overflow values.
+const Integer& Limit() { return Pow10(kLimitDigits); }
+
+// q = n / 10^k and r = n % 10^k for n >= 0 and 0 <= k <= 38, through
+// divisions by one 64-bit limb.
+void DivModPow10(const Integer& n, int k, Integer& q, u128& r)
+{
+    if (k <= 19) {
+        Integer rem;
+        boost::multiprecision::divide_qr(n, Integer(Pow10u64(k)), q, rem);
+        r = static_cast<unsigned long long>(rem);
+        return;
+    }
+    Integer q1;
+    Integer r1;
+    Integer r2;
+    boost::multiprecision::divide_qr(n, Integer(Pow10u64(19)), q1, r1);
+    boost::multiprecision::divide_qr(q1, Integer(Pow10u64(k - 19)), q, r2);
+    r = static_cast<u128>(static_cast<unsigned long long>(r2)) * Pow10u64(19)
+        + static_cast<unsigned long long>(r1);
+}
+
+// n / 10^k cut toward zero, for n >= 0 and any k >= 0.
+Integer DivPow10(Integer n, int k)
+{
+    while (k > 0 && n != 0) {
+        int step = k < 19 ? k : 19;
+        n /= Pow10u64(step);
+        k -= step;
+    }
+    return k > 0 ? Integer(0) : n;
+}
+
+// Number of decimal digits of n >= 0 (0 for 0).
+int DigitCount(const Integer& n)
+{
+    if (n == 0) return 0;
+    int bits = static_cast<int>(boost::multiprecision::msb(n)) + 1;
+    int guess = (bits * 1233) >> 12;
+    return guess - (n < Pow10(guess) ? 1 : 0) + 1;
+}
+
+int DigitCount(u128 n)
+{
+    if (n == 0) return 0;
+    const auto high = static_cast<unsigned long long>(n >> 64);
+    const int bits = high != 0 ? 128 - __builtin_clzll(high)
+                               : 64 - __builtin_clzll(static_cast<unsigned long long>(n));
+    const int guess = (bits * 1233) >> 12;
+    if (guess >= 39) return 39;
+    return guess - (n < Pow10u128(guess) ? 1 : 0) + 1;
+}
+
+Integer Magnitude(const Integer& n) { return n < 0 ? Integer(-n) : n; }
+
+} // namespace
+
+Decimal Decimal::from_scaled(Integer scaled)
+{
+    Decimal d;
+    if (Magnitude(scaled) >= Limit()) {
+        d.scaled_ = scaled < 0 ? Integer(-Limit()) : Limit();
+    } else {
+        d.scaled_ = std::move(scaled);
+    }
+    return d;
+}
+
+Decimal Decimal::overflow_value(int sign)
+{
+    Decimal d;
+    d.scaled_ = sign < 0 ? Integer(-Limit()) : Limit();
+    return d;
+}
+
+Decimal Decimal::from_int(long long value) { return from_scaled(Integer(value) * Pow10(kScale)); }
+
+Decimal Decimal::from_units(long long units, int places)
+{
+    if (places < 0) places = 0;
+    if (places > kScale) places = kScale;
+    return from_scaled(Integer(units) * Pow10(kScale - places));
+}
+
+bool Decimal::overflow() const { return Magnitude(scaled_) >= Limit(); }
+
+int Decimal::sign() const { return scaled_.sign(); }
+
+std::optional<Decimal> Decimal::parse(std::string_view plain)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < plain.size() && (plain[i] == '-' || plain[i] == '+')) {
+        negative = plain[i] == '-';
+        ++i;
+    }
+    Integer value = 0;
+    int digits = 0;
+    int integer_digits = 0;
+    int fraction_digits = 0;
+    bool point = false;
+    for (; i < plain.size(); ++i) {
+        char c = plain[i];
+        if (c == '.') {
+            if (point) return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        ++digits;
+        if (point) {
+            ++fraction_digits;
+            if (fraction_digits > kScale) {
+                if (c != '0') return std::nullopt; // not exact
+                continue;
+            }
+        } else {
+            if (integer_digits > 0 || c != '0') ++integer_digits;
+            if (integer_digits > kIntegerDigits) return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    int kept_fraction = fraction_digits < kScale ? fraction_digits : kScale;
+    value *= Pow10(kScale - kept_fraction);
+    if (value >= Limit()) return std::nullopt;
+    Decimal d;
+    d.scaled_ = negative ? Integer(-value) : value;
+    return d;
+}
+
+Decimal Decimal::from_double(double value)
+{
+    if (std::isnan(value)) return overflow_value(1);
+    if (std::isinf(value)) return overflow_value(value < 0 ? -1 : 1);
+    if (value == 0.0) return Decimal();
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e40) return overflow_value(negative ? -1 : 1);
+
+    int exponent = 0;
+    double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
+    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
+    constexpr u128 kPow15 = Pow10u128(15);
+
+    Integer rounded; // magnitude * 10^15, rounded half away to an integer, then to 15 digits
+    if (shift < 0) {
+        const int s = -shift;
+        const u128 product = static_cast<u128>(mantissa) * kPow15; // below 2^103
+        u128 y = 0;
+        if (s < 110) {
+            y = product >> s;
+            const u128 rest = product - (y << s);
+            if (rest >= (static_cast<u128>(1) << (s - 1))) ++y;
+        }
+        const int digits = DigitCount(y);
+        if (digits > 15) {
+            const u128 unit = Pow10u128(digits - 15);
+            u128 q = y / unit;
+            if ((y - q * unit) * 2 >= unit) ++q;
+            y = q * unit;
+        }
+        rounded = Integer(y);
+    } else {
+        rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(kPow15));
+        const int digits = DigitCount(rounded);
+        if (digits > 15) {
+            Integer q;
+            u128 r = 0;
+            DivModPow10(rounded, digits - 15, q, r);
+            if (r * 2 >= Pow10u128(digits - 15)) ++q;
+            rounded = q * Pow10(digits - 15);
+        }
+    }
+    Integer scaled = rounded * Pow10(kScale - 15);
+    return from_scaled(negative ? Integer(-scaled) : scaled);
+}
+
+double Decimal::to_double() const
+{
+    if (overflow()) {
+        return sign() < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    if (scaled_ == 0) return 0.0;
+    const Integer n = Magnitude(scaled_);
+    const int digits = DigitCount(n);
+    unsigned long long top = 0;
+    int exponent10 = -kScale;
+    if (digits > 16) {
+        top = static_cast<unsigned long long>(DivPow10(n, digits - 16));
+        exponent10 += digits - 16;
+    } else {
+        top = static_cast<unsigned long long>(n);
+    }
+    while (top % 10 == 0) {
+        top /= 10;
+        ++exponent10;
+    }
+    double result = 0.0;
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (top < (1ULL << 53) && exponent10 >= -22 && exponent10 <= 22) {
+        // Both operands are exact doubles, so one operation rounds correctly.
+        const auto t = static_cast<double>(top);
+        result = exponent10 >= 0 ? t * kExact[exponent10] : t / kExact[-exponent10];
+    } else {
+        char text[48];
+        auto [end, ec] = std::to_chars(text, text + sizeof(text), top);
+        *end++ = 'e';
+        auto [end2, ec2] = std::to_chars(end, text + sizeof(text), exponent10);
+        std::from_chars(text, end2, result);
+    }
+    return sign() < 0 ? -result : result;
+}
+
+std::string Decimal::to_plain_string() const
+{
+    if (overflow()) return "overflow";
+    std::string digits = Magnitude(scaled_).str();
+    if (digits.size() <= static_cast<std::size_t>(kScale)) {
+        digits.insert(0, static_cast<std::size_t>(kScale) + 1 - digits.size(), '0');
+    }
+    std::string whole = digits.substr(0, digits.size() - kScale);
+    std::string fraction = digits.substr(digits.size() - kScale);
+    std::size_t last = fraction.find_last_not_of('0');
+    fraction = last == std::string::npos ? std::string() : fraction.substr(0, last + 1);
+    std::string out = sign() < 0 ? "-" : "";
+    out += whole;
+    if (!fraction.empty()) out += "." + fraction;
+    return out;
+}
+
+Decimal Decimal::round_half_away(int places) const
+{
+    if (places >= kScale || overflow() || scaled_ == 0) return *this;
+    if (places < 0) places = 0;
+    const int dropped = kScale - places;
+    Integer q;
+    u128 r = 0;
+    DivModPow10(Magnitude(scaled_), dropped, q, r);
+    if (r >= 5 * Pow10u128(dropped - 1)) ++q;
+    Integer scaled = q * Pow10(dropped);
+    return from_scaled(sign() < 0 ? Integer(-scaled) : scaled);
+}
+
+Decimal Decimal::cut_toward_zero(int places) const
+{
+    if (places >= kScale || overflow() || scaled_ == 0) return *this;
+    if (places < 0) places = 0;
+    const int dropped = kScale - places;
+    Integer q;
+    u128 r = 0;
+    DivModPow10(Magnitude(scaled_), dropped, q, r);
+    Integer scaled = q * Pow10(dropped);
+    return from_scaled(sign() < 0 ? Integer(-scaled) : scaled);
+}
+
+std::optional<long long> Decimal::units_at(int places) const
+{
+    if (overflow() || places < 0 || places > kScale) return std::nullopt;
+    Integer q;
+    u128 r = 0;
+    DivModPow10(Magnitude(scaled_), kScale - places, q, r);
+    if (r != 0 || q > std::numeric_limits<long long>::max()) return std::nullopt;
+    const auto units = static_cast<long long>(q);
+    return sign() < 0 ? -units : units;
+}
+
+Decimal Decimal::operator-() const
+{
+    Decimal d;
+    d.scaled_ = -scaled_;
+    return d;
+}
+
+Decimal operator+(const Decimal& a, const Decimal& b)
+{
+    if (a.overflow()) return a;
+    if (b.overflow()) return b;
+    return Decimal::from_scaled(a.scaled_ + b.scaled_);
+}
+
+Decimal operator-(const Decimal& a, const Decimal& b)
+{
+    if (a.overflow()) return a;
+    if (b.overflow()) return -b;
+    return Decimal::from_scaled(a.scaled_ - b.scaled_);
+}
+
+Decimal operator*(const Decimal& a, const Decimal& b)
+{
+    if (a.is_zero() || b.is_zero()) return Decimal();
+    const int sign = a.sign() * b.sign();
+    if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
+
+    const Integer multiplicand = Magnitude(a.scaled_);
+    Integer whole;
+    u128 fraction = 0;
+    DivModPow10(Magnitude(b.scaled_), kScale, whole, fraction);
+
+    // Integer digits of the multiplier: their partial products are exact.
+    Integer product = 0;
+    if (whole != 0) {
+        const auto bits = boost::multiprecision::msb(multiplicand) + boost::multiprecision::msb(whole) + 2;
+        if (bits <= 250) {
+            product = multiplicand * whole;
+        } else {
+            const Wide wide = Wide(multiplicand) * Wide(whole);
+            if (wide >= Wide(Limit())) return Decimal::overflow_value(sign);
+            product = Integer(wide);
+        }
+        if (product >= Limit()) return Decimal::overflow_value(sign);
+    }
+
+    // Fraction digits: each partial product cut toward zero below the 32nd
+    // fraction digit before it is added. Digit k (k = 1 .. 32 after the
+    // point) contributes multiplicand * digit / 10^k.
+    constexpr u128 kHalf = Pow10u128(16);
+    unsigned long long halves[2] = {static_cast<unsigned long long>(fraction % kHalf),  // digits 17..32
+                                    static_cast<unsigned long long>(fraction / kHalf)}; // digits 1..16
+    for (int half = 0; half < 2; ++half) {
+        unsigned long long rest = halves[half];
+        int position = half == 0 ? kScale : kScale - 16;
+        while (rest != 0) {
+            const unsigned digit = static_cast<unsigned>(rest % 10);
+            rest /= 10;
+            if (digit != 0) product += DivPow10(multiplicand * digit, position);
+            --position;
+        }
+    }
+    return Decimal::from_scaled(sign < 0 ? Integer(-product) : product);
+}
+
+Decimal operator/(const Decimal& a, const Decimal& b)
+{
+    if (a.is_zero() || b.is_zero()) return Decimal();
+    const int sign = a.sign() * b.sign();
+    if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
+
+    // The divisor rounded half away from zero at its 29th fraction digit, in
+    // units of 10^-29.
+    Integer divisor;
+    u128 dropped = 0;
+    DivModPow10(Magnitude(b.scaled_), kScale - 29, divisor, dropped);
+    if (dropped >= 500) ++divisor;
+    if (divisor == 0) return Decimal(); // rounds to a zero divisor
+
+    // divisor = significant * 10^zeros, significant without trailing zeros.
+    Integer significant = divisor;
+    int zeros = 0;
+    // Three steps of 19 cover the 69 digits a divisor can have; the
+    // remaining fewer than 19 zeros are found by halving steps.
+    for (int step : {19, 19, 19, 16, 8, 4, 2, 1}) {
+        Integer q;
+        u128 r = 0;
+        DivModPow10(significant, step, q, r);
+        if (r == 0) {
+            significant = std::move(q);
+            zeros += step;
+        }
+    }
+    const bool round_quotient = significant >= 2 && significant <= 9;
+
+    // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor.
+    const Integer dividend = Magnitude(a.scaled_);
+    Integer quotient;
+    bool round_up = false;
+    if (zeros >= 29) {
+        const Integer denominator = significant * Pow10(zeros - 29);
+        Integer remainder;
+        boost::multiprecision::divide_qr(dividend, denominator, quotient, remainder);
+        round_up = round_quotient && remainder * 2 >= denominator;
+    } else {
+        const int shift = 29 - zeros;
+        const auto bits = boost::multiprecision::msb(dividend) + 1 + static_cast<unsigned>(shift) * 4;
+        if (bits <= 254) {
+            const Integer numerator = dividend * Pow10(shift);
+            Integer remainder;
+            boost::multiprecision::divide_qr(numerator, significant, quotient, remainder);
+            round_up = round_quotient && remainder * 2 >= significant;
+        } else {
+            const Wide numerator = Wide(dividend) * Wide(Pow10(shift));
+            Wide wide_quotient;
+            Wide remainder;
+            boost::multiprecision::divide_qr(numerator, Wide(significant), wide_quotient, remainder);
+            if (wide_quotient >= Wide(Limit())) return Decimal::overflow_value(sign);
+            quotient = Integer(wide_quotient);
+            round_up = round_quotient && remainder * 2 >= Wide(significant);
+        }
+    }
+    if (round_up) ++quotient;
+    return Decimal::from_scaled(sign < 0 ? Integer(-quotient) : quotient);
+}
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+{
+    if (a.scaled_ < b.scaled_) return std::strong_ordering::less;
+    if (a.scaled_ > b.scaled_) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+std::string MoneyUnitsToPlainString(long long units, int places)
+{
+    const bool negative = units < 0;
+    // Works on the magnitude as unsigned so that the most negative value is safe.
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
+                                            : static_cast<unsigned long long>(units);
+    std::string digits = std::to_string(magnitude);
+    const auto p = static_cast<std::size_t>(places);
+    if (digits.size() <= p) digits.insert(0, p + 1 - digits.size(), '0');
+    std::string out = negative ? "-" : "";
+    out += digits.substr(0, digits.size() - p);
+    if (p > 0) out += "." + digits.substr(digits.size() - p);
+    return out;
+}
+
+double MoneyUnitsToDouble(long long units, int places)
+{
+    constexpr long long kExactLimit = 1LL << 53;
+    if (units > -kExactLimit && units < kExactLimit) {
+        static constexpr double kPow[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+        // Both operands are exact doubles, so the division rounds correctly.
+        return static_cast<double>(units) / kPow[places];
+    }
+    return Decimal::from_units(units, places).to_double();
+}
+
+} // namespace rt
