@@ -27,6 +27,53 @@ DrawKind DrawKindOf(ControlKind kind)
 
 } // namespace
 
+ReportControl TextControl(std::string name, Rect position, std::string text, Alignment alignment)
+{
+    ReportControl c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Text;
+    c.position = position;
+    c.text = std::move(text);
+    c.alignment = alignment;
+    return c;
+}
+
+ReportControl FieldControl(std::string name, Rect position, std::string picture, FieldSource source,
+                           Alignment alignment)
+{
+    ReportControl c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Field;
+    c.position = position;
+    c.picture = std::move(picture);
+    c.source = std::move(source);
+    c.alignment = alignment;
+    return c;
+}
+
+ReportControl BoxControl(std::string name, Rect position, std::optional<Color> fill, Color border, int line_width)
+{
+    ReportControl c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Box;
+    c.position = position;
+    c.fill = fill;
+    c.border = border;
+    c.line_width = line_width;
+    return c;
+}
+
+ReportControl LineControl(std::string name, Rect position, Color colour, int line_width)
+{
+    ReportControl c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Line;
+    c.position = position;
+    c.border = colour;
+    c.line_width = line_width;
+    return c;
+}
+
 Report::Report(ReportLayout layout)
     : layout_(std::move(layout))
 {

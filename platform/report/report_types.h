@@ -95,6 +95,14 @@ struct ReportControl {
     int line_width = 1;        // in mil; 0 means no border (boxes)
 };
 
+// Shorthands for building controls; set `font` afterwards when it is not the
+// report's default.
+ReportControl TextControl(std::string name, Rect position, std::string text, Alignment alignment = Alignment::Left);
+ReportControl FieldControl(std::string name, Rect position, std::string picture, FieldSource source,
+                           Alignment alignment = Alignment::Left);
+ReportControl BoxControl(std::string name, Rect position, std::optional<Color> fill, Color border, int line_width);
+ReportControl LineControl(std::string name, Rect position, Color colour = kBlack, int line_width = 1);
+
 enum class BandKind { PageHeader, Detail, PageFooter };
 
 struct Band {
