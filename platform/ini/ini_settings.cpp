@@ -1,0 +1,326 @@
+#include "ini_settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMaximize = "Maximize";
+constexpr std::string_view kMinimize = "Minimize";
+constexpr std::string_view kXPos = "XPos";
+constexpr std::string_view kYPos = "YPos";
+constexpr std::string_view kWidth = "Width";
+constexpr std::string_view kHeight = "Height";
+
+std::optional<long long> ParseWhole(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text)
+{
+    const auto value = ParseWhole(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::optional<bool> ParseFlag(std::string_view text)
+{
+    const std::string lower = Lower(text);
+    if (lower == "1" || lower == "yes" || lower == "true" || lower == "on") return true;
+    if (lower == "0" || lower == "no" || lower == "false" || lower == "off") return false;
+    return std::nullopt;
+}
+
+std::string ItemName(std::uint32_t number) { return std::string(IniSettings::kCountEntry) + "_" + std::to_string(number); }
+
+// A symbolic link is followed to the file it names, so that the rename
+// replaces that file and not the link.
+fs::path FollowLinks(fs::path target)
+{
+    for (int hops = 0; hops < 16; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(target, ec)) break;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void IniSettings::construct()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_.clear();
+    open_ = false;
+    sector_count_ = 0;
+    sector_items_.clear();
+}
+
+void IniSettings::destruct() { construct(); }
+
+bool IniSettings::open(int nvtype, int extradata, std::string_view file_name)
+{
+    if (nvtype != 0 || file_name.empty()) return false;
+    std::string name(file_name);
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(name), ec);
+    if (ec) return false;
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_ = absolute.lexically_normal();
+    open_ = true;
+    sector_count_ = 0;
+    sector_items_.clear();
+
+    IniDocument document;
+    if (load(document) != Load::Ok) return true;
+    if (const auto count = document.get(kBookkeepingSection, kCountEntry)) {
+        const auto value = ParseWhole(*count);
+        if (value && *value >= 0 && *value <= std::numeric_limits<std::int32_t>::max()) {
+            sector_count_ = static_cast<std::uint32_t>(*value);
+        }
+    }
+    // Only entries present in the file are looked at, so a huge count costs
+    // nothing. An item's name is exactly "Sectors_" and its number.
+    for (const auto& [entry, value] : document.entries(kBookkeepingSection)) {
+        const std::string lower = Lower(entry);
+        const std::string_view prefix = "sectors_";
+        if (!lower.starts_with(prefix)) continue;
+        const auto number = ParseWhole(std::string_view(lower).substr(prefix.size()));
+        if (!number || *number < 1 || *number > sector_count_) continue;
+        const auto item = static_cast<std::uint32_t>(*number);
+        if (lower == Lower(ItemName(item))) sector_items_.emplace(item, value);
+    }
+    return true;
+}
+
+bool IniSettings::close()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_) return false;
+    bool written = false;
+    IniDocument document;
+    const Load state = load(document);
+    if (state != Load::Unusable) {
+        const std::string before = document.text();
+        document.set(kBookkeepingSection, kCountEntry, std::to_string(sector_count_));
+        for (const auto& [number, item] : sector_items_) {
+            // An item whose text cannot be one line stays as the file has it.
+            document.set(kBookkeepingSection, ItemName(number), item);
+        }
+        written = (state == Load::Ok && document.text() == before) || write(document);
+    }
+    sector_count_ = 0;
+    sector_items_.clear();
+    open_ = false;
+    path_.clear();
+    return written;
+}
+
+bool IniSettings::is_open() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+fs::path IniSettings::path() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+std::uint32_t IniSettings::sector_count() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sector_count_;
+}
+
+std::map<std::uint32_t, std::string> IniSettings::sector_items() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sector_items_;
+}
+
+bool IniSettings::restore_window(std::string_view section, WindowPlacement& placement) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_) return false;
+    IniDocument document;
+    if (load(document) != Load::Ok) return false;
+    bool any = false;
+    auto flag = [&](std::string_view entry, std::optional<bool>& member) {
+        if (const auto text = document.get(section, entry)) {
+            if (const auto value = ParseFlag(*text)) {
+                member = *value;
+                any = true;
+            }
+        }
+    };
+    auto number = [&](std::string_view entry, std::optional<int>& member) {
+        if (const auto text = document.get(section, entry)) {
+            if (const auto value = ParseInt(*text)) {
+                member = *value;
+                any = true;
+            }
+        }
+    };
+    flag(kMaximize, placement.maximize);
+    flag(kMinimize, placement.minimize);
+    number(kXPos, placement.x);
+    number(kYPos, placement.y);
+    number(kWidth, placement.width);
+    number(kHeight, placement.height);
+    return any;
+}
+
+bool IniSettings::save_window(std::string_view section, const WindowPlacement& placement)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_ || !IniDocument::writable(section, kXPos, "0")) return false;
+    IniDocument document;
+    const Load state = load(document);
+    if (state == Load::Unusable) return false;
+    const std::string before = document.text();
+    auto flag = [&](std::string_view entry, const std::optional<bool>& member) {
+        if (member) document.set(section, entry, *member ? "1" : "0");
+    };
+    auto number = [&](std::string_view entry, const std::optional<int>& member) {
+        if (member) document.set(section, entry, std::to_string(*member));
+    };
+    flag(kMaximize, placement.maximize);
+    flag(kMinimize, placement.minimize);
+    number(kXPos, placement.x);
+    number(kYPos, placement.y);
+    number(kWidth, placement.width);
+    number(kHeight, placement.height);
+    if (document.text() == before) return true;
+    return write(document);
+}
+
+IniSettings::Load IniSettings::load(IniDocument& document) const
+{
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Load::Missing : Load::Unusable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) {
+        ::close(fd);
+        return Load::Unusable;
+    }
+    std::string text;
+    std::vector<char> chunk(64 * 1024);
+    while (true) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return Load::Unusable;
+        }
+        if (n == 0) break;
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+        if (text.size() > kMaxFileSize) { // grew while being read
+            ::close(fd);
+            return Load::Unusable;
+        }
+    }
+    ::close(fd);
+    document = IniDocument::parse(text);
+    return Load::Ok;
+}
+
+bool IniSettings::write(const IniDocument& document) const
+{
+    const fs::path target = FollowLinks(path_);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+
+    // The new file keeps the old one's permissions and, where allowed, owner.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        (void)::fchmod(fd, old.st_mode & 07777);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed for an ordinary user: the file becomes theirs.
+        }
+    } else {
+        (void)::fchmod(fd, 0644);
+    }
+
+    const bool ok = WriteAll(fd, document.text()) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+        (void)::fsync(folder_fd);
+        ::close(folder_fd);
+    }
+    return true;
+}
+
+void IniSettingsConstruct(IniSettings& settings) { settings.construct(); }
+bool IniSettingsOpen(IniSettings& settings, int nvtype, int extradata, std::string_view file_name)
+{
+    return settings.open(nvtype, extradata, file_name);
+}
+bool IniSettingsClose(IniSettings& settings) { return settings.close(); }
+void IniSettingsDestruct(IniSettings& settings) { settings.destruct(); }
+bool IniSettingsRestoreWindow(const IniSettings& settings, std::string_view section, WindowPlacement& placement)
+{
+    return settings.restore_window(section, placement);
+}
+bool IniSettingsSaveWindow(IniSettings& settings, std::string_view section, const WindowPlacement& placement)
+{
+    return settings.save_window(section, placement);
+}
+
+} // namespace rt

@@ -1,0 +1,360 @@
+// The INI manager: the bookkeeping section, placements, and what it does with
+// damaged files and folders it cannot write.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/ini/ini_document.h"
+#include "platform/ini/ini_settings.h"
+
+namespace fs = std::filesystem;
+using rt::IniDocument;
+using rt::IniSettings;
+using rt::WindowPlacement;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A fresh folder that is also the current directory while the test runs.
+class IniFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ini_test.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    fs::path file() const { return folder_ / "Quorva.INI"; }
+    std::size_t entries_in_folder() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+};
+
+WindowPlacement Sample()
+{
+    WindowPlacement p;
+    p.maximize = false;
+    p.minimize = true;
+    p.x = -12;
+    p.y = 40;
+    p.width = 584;
+    p.height = 180;
+    return p;
+}
+
+void ExpectSame(const WindowPlacement& a, const WindowPlacement& b)
+{
+    EXPECT_EQ(a.maximize, b.maximize);
+    EXPECT_EQ(a.minimize, b.minimize);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+}
+
+TEST_F(IniFolder, RunWithoutFileLeavesOnlyTheBookkeepingSection)
+{
+    IniSettings settings;
+    ASSERT_TRUE(settings.open(0, 0, ".\\Quorva.INI"));
+    EXPECT_EQ(settings.path(), file());
+    EXPECT_FALSE(fs::exists(file())) << "opening alone writes nothing";
+    EXPECT_EQ(settings.sector_count(), 0u);
+    EXPECT_TRUE(settings.close());
+    EXPECT_EQ(ReadFile(file()), "[__Dont_Touch_Me__]\nSectors=0\n");
+    EXPECT_EQ(entries_in_folder(), 1u) << "no temporary file left behind";
+}
+
+TEST_F(IniFolder, ExistingListSurvivesARunByteForByte)
+{
+    const std::string text = "; kept\r\n[FILTERREPORT]\r\nXPos=3\r\n[__Dont_Touch_Me__]\r\nSectors=3\r\n"
+                             "Sectors_1=Alpha\r\nSectors_2=Beta\r\nSectors_9=outside the list\r\n[Mine]\r\nk = v\r\n";
+    WriteFile(file(), text);
+    IniSettings settings;
+    ASSERT_TRUE(settings.open(0, 0, ".\\Quorva.INI"));
+    EXPECT_EQ(settings.sector_count(), 3u);
+    EXPECT_EQ(settings.sector_items(), (std::map<std::uint32_t, std::string>{{1, "Alpha"}, {2, "Beta"}}));
+    EXPECT_TRUE(settings.close());
+    EXPECT_EQ(ReadFile(file()), text);
+    EXPECT_EQ(settings.sector_count(), 0u) << "close frees the list";
+}
+
+TEST_F(IniFolder, CountThatIsNotANumberIsWrittenBackAsZero)
+{
+    WriteFile(file(), "[__Dont_Touch_Me__]\nSectors=lots\nSectors_1=x\n");
+    IniSettings settings;
+    settings.open(0, 0, "Quorva.INI");
+    EXPECT_EQ(settings.sector_count(), 0u);
+    settings.close();
+    EXPECT_EQ(ReadFile(file()), "[__Dont_Touch_Me__]\nSectors=0\nSectors_1=x\n");
+}
+
+TEST_F(IniFolder, PlacementsRoundTripAndKeepOtherSections)
+{
+    WriteFile(file(), "[Other]\nkeep=me\n");
+    ::chmod(file().c_str(), 0600);
+    IniSettings writer;
+    writer.open(0, 0, ".\\Quorva.INI");
+    ASSERT_TRUE(writer.save_window("FILTERREPORT", Sample()));
+    WindowPlacement moved = Sample();
+    moved.x = 100;
+    ASSERT_TRUE(writer.save_window("FILTERREPORT", moved));
+    ASSERT_TRUE(writer.save_window("_PreviewWindow_", Sample()));
+    writer.close();
+
+    EXPECT_EQ(ReadFile(file()),
+              "[Other]\nkeep=me\n"
+              "[FILTERREPORT]\nMaximize=0\nMinimize=1\nXPos=100\nYPos=40\nWidth=584\nHeight=180\n"
+              "[_PreviewWindow_]\nMaximize=0\nMinimize=1\nXPos=-12\nYPos=40\nWidth=584\nHeight=180\n"
+              "[__Dont_Touch_Me__]\nSectors=0\n");
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    IniSettings reader;
+    reader.open(0, 0, ".\\Quorva.INI");
+    WindowPlacement restored;
+    EXPECT_TRUE(reader.restore_window("filterreport", restored)) << "section names ignore case";
+    ExpectSame(restored, moved);
+}
+
+TEST_F(IniFolder, MissingAndBadEntriesAreSkipped)
+{
+    WriteFile(file(), "[PRINTREPORT]\nXPos=abc\nYPos=12abc\nWidth=99999999999\nHeight= 40 \nMaximize=maybe\n"
+                      "Minimize=Yes\n");
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    WindowPlacement p;
+    p.x = 7;
+    p.maximize = true;
+    EXPECT_TRUE(settings.restore_window("PRINTREPORT", p));
+    EXPECT_EQ(p.x, 7);
+    EXPECT_FALSE(p.y.has_value());
+    EXPECT_FALSE(p.width.has_value());
+    EXPECT_EQ(p.height, 40);
+    EXPECT_EQ(p.maximize, true);
+    EXPECT_EQ(p.minimize, true);
+
+    WindowPlacement untouched;
+    EXPECT_FALSE(settings.restore_window("_PreviewAskPagesWindow_", untouched));
+    ExpectSame(untouched, WindowPlacement{});
+}
+
+TEST(IniSettingsTest, EachFolderHasItsOwnFile)
+{
+    const fs::path previous = fs::current_path();
+    std::string a = (fs::temp_directory_path() / "ini_a.XXXXXX").string();
+    std::string b = (fs::temp_directory_path() / "ini_b.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(a.data()), nullptr);
+    ASSERT_NE(::mkdtemp(b.data()), nullptr);
+
+    fs::current_path(a);
+    IniSettings first;
+    first.open(0, 0, ".\\Quorva.INI");
+    first.save_window("FILTERREPORT", Sample());
+    first.close();
+
+    fs::current_path(b);
+    IniSettings second;
+    second.open(0, 0, ".\\Quorva.INI");
+    WindowPlacement p;
+    EXPECT_FALSE(second.restore_window("FILTERREPORT", p));
+    second.close();
+
+    fs::current_path(previous);
+    EXPECT_TRUE(fs::exists(fs::path(a) / "Quorva.INI"));
+    EXPECT_EQ(ReadFile(fs::path(b) / "Quorva.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(IniSettingsTest, OnlyIniStorageAndClosedManagerDoNothing)
+{
+    IniSettings settings;
+    EXPECT_FALSE(settings.open(1, 0, "Quorva.INI"));
+    EXPECT_FALSE(settings.is_open());
+    WindowPlacement p;
+    EXPECT_FALSE(settings.restore_window("FILTERREPORT", p));
+    EXPECT_FALSE(settings.save_window("FILTERREPORT", Sample()));
+    EXPECT_FALSE(settings.close());
+}
+
+// Damaged texts: what a read sees and what one placement write leaves.
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    std::optional<int> x_read; // XPos of FILTERREPORT as read
+    std::string after_save;    // the text after saving YPos=7 under FILTERREPORT
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedText : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedText, ReadsWhatItCanAndKeepsTheRest)
+{
+    const DamagedCase& c = GetParam();
+    IniDocument document = IniDocument::parse(c.text);
+    EXPECT_EQ(document.text(), c.text) << "parsing alone changes nothing";
+    const auto x = document.get("FILTERREPORT", "XPos");
+    EXPECT_EQ(x ? std::optional<int>(std::stoi(*x)) : std::nullopt, c.x_read);
+    ASSERT_TRUE(document.set("FILTERREPORT", "YPos", "7"));
+    EXPECT_EQ(document.text(), c.after_save);
+}
+
+const std::string kJunk = std::string("\x01\x02\0\xff junk", 10);
+const std::string kLongLine(1 << 20, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, DamagedText,
+    ::testing::Values(
+        DamagedCase{"BinaryJunkKept", kJunk + "\n[FILTERREPORT]\nXPos=5\n" + kJunk + "\n", 5,
+                    kJunk + "\n[FILTERREPORT]\nXPos=5\n" + kJunk + "\nYPos=7\n"},
+        DamagedCase{"HeaderWithoutBracketOwnsNothing", "[FILTERREPORT\nXPos=5\n", std::nullopt,
+                    "[FILTERREPORT\nXPos=5\n[FILTERREPORT]\nYPos=7\n"},
+        DamagedCase{"BrokenHeaderEndsTheSectionBefore", "[FILTERREPORT]\nXPos=1\n[PRINTREPORT\nYPos=2\n", 1,
+                    "[FILTERREPORT]\nXPos=1\nYPos=7\n[PRINTREPORT\nYPos=2\n"},
+        DamagedCase{"FirstDuplicateSectionWins", "[FILTERREPORT]\nXPos=1\n\n[filterreport]\nXPos=2\nYPos=3\n", 1,
+                    "[FILTERREPORT]\nXPos=1\nYPos=7\n\n[filterreport]\nXPos=2\nYPos=3\n"},
+        DamagedCase{"FirstDuplicateEntryWins", "[FILTERREPORT]\nXPos=1\nYPos=2\nXPos=3\nYPos=4\n", 1,
+                    "[FILTERREPORT]\nXPos=1\nYPos=7\nXPos=3\nYPos=4\n"},
+        DamagedCase{"HugeLineKept", "[FILTERREPORT]\n" + kLongLine + "\nXPos=8\n", 8,
+                    "[FILTERREPORT]\n" + kLongLine + "\nXPos=8\nYPos=7\n"},
+        DamagedCase{"EntriesBeforeAnyHeaderIgnored", "XPos=4\n", std::nullopt, "XPos=4\n[FILTERREPORT]\nYPos=7\n"},
+        DamagedCase{"CrLfFileKeepsCrLf", "[A]\r\nk=v\r\n", std::nullopt, "[A]\r\nk=v\r\n[FILTERREPORT]\r\nYPos=7\r\n"},
+        DamagedCase{"LastLineWithoutEnd", "[FILTERREPORT]\nXPos=6", 6, "[FILTERREPORT]\nXPos=6\nYPos=7\n"},
+        DamagedCase{"BlankLinesStayAfterNewEntry", "[FILTERREPORT]\nXPos=6\n\n\n[B]\n", 6,
+                    "[FILTERREPORT]\nXPos=6\nYPos=7\n\n\n[B]\n"},
+        DamagedCase{"EmptyFile", "", std::nullopt, "[FILTERREPORT]\nYPos=7\n"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
+
+TEST(IniDocumentTest, RefusesNamesAndValuesThatWouldBreakTheText)
+{
+    IniDocument document;
+    for (auto [section, entry, value] : {std::tuple{"A]B", "k", "v"}, {"A\nB", "k", "v"}, {"", "k", "v"},
+                                         {"A", "k=1", "v"}, {"A", "[k", "v"}, {"A", ";k", "v"},
+                                         {"A", "k", "v\r\nX=1"}, {" A", "k", "v"}}) {
+        EXPECT_FALSE(document.set(section, entry, value)) << section << "/" << entry;
+    }
+    EXPECT_EQ(document.text(), "");
+}
+
+TEST_F(IniFolder, DamagedFileOnDiskKeepsItsJunkThroughARun)
+{
+    const std::string text = kJunk + "\n[FILTERREPORT\nXPos=1\n[PRINTREPORT]\nXPos=2\n[PRINTREPORT]\nXPos=3\n";
+    WriteFile(file(), text);
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    WindowPlacement p;
+    EXPECT_TRUE(settings.restore_window("PRINTREPORT", p));
+    EXPECT_EQ(p.x, 2);
+    EXPECT_FALSE(settings.restore_window("FILTERREPORT", p));
+    settings.close();
+    EXPECT_EQ(ReadFile(file()), text + "[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+TEST_F(IniFolder, FileThatCannotBeReadIsNeverWrittenOver)
+{
+    // A folder in the file's place, and a file above the size limit.
+    fs::create_directory(file());
+    IniSettings settings;
+    ASSERT_TRUE(settings.open(0, 0, ".\\Quorva.INI"));
+    EXPECT_FALSE(settings.save_window("FILTERREPORT", Sample()));
+    EXPECT_FALSE(settings.close());
+    EXPECT_TRUE(fs::is_directory(file()));
+    fs::remove(file());
+
+    const std::string huge = "[FILTERREPORT]\nXPos=1\n" + std::string(IniSettings::kMaxFileSize, 'z');
+    WriteFile(file(), huge);
+    settings.open(0, 0, ".\\Quorva.INI");
+    WindowPlacement p;
+    EXPECT_FALSE(settings.restore_window("FILTERREPORT", p));
+    EXPECT_FALSE(settings.save_window("FILTERREPORT", Sample()));
+    EXPECT_FALSE(settings.close());
+    EXPECT_EQ(fs::file_size(file()), huge.size());
+    EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+TEST_F(IniFolder, FolderThatCannotExistFailsQuietly)
+{
+    // A regular file where the folder should be: no user, root included, can
+    // create a file under it.
+    WriteFile(folder_ / "blocker", "not a folder");
+    IniSettings settings;
+    ASSERT_TRUE(settings.open(0, 0, "blocker\\Quorva.INI"));
+    WindowPlacement p;
+    EXPECT_FALSE(settings.restore_window("FILTERREPORT", p));
+    EXPECT_FALSE(settings.save_window("FILTERREPORT", Sample()));
+    EXPECT_FALSE(settings.close());
+    EXPECT_EQ(ReadFile(folder_ / "blocker"), "not a folder");
+    EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+// Runs in a child process: saves a placement and closes while no file may
+// grow beyond 4 bytes; exits 0 when both reported failure.
+void SaveUnderFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    const bool saved = settings.save_window("FILTERREPORT", Sample());
+    const bool closed = settings.close();
+    std::_Exit(!saved && !closed ? 0 : 1);
+}
+
+TEST_F(IniFolder, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    // A file size limit makes every write of the new text fail, also for root.
+    const std::string text = "[FILTERREPORT]\nXPos=1\n";
+    WriteFile(file(), text);
+    EXPECT_EXIT(SaveUnderFileSizeLimit(),         ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(file()), text);
+    EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+TEST_F(IniFolder, LinkedFileIsReplacedBehindTheLink)
+{
+    fs::create_directory(folder_ / "real");
+    WriteFile(folder_ / "real" / "settings.ini", "[Mine]\nk=v\n");
+    fs::create_symlink("real/settings.ini", file());
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    settings.close();
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(ReadFile(folder_ / "real" / "settings.ini"), "[Mine]\nk=v\n[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+} // namespace
