@@ -78,14 +78,14 @@ void RoundHalfAway(DecimalDigits& value, int places)
     }
 }
 
-// Plain decimal text: optional '-', digits, optional '.' and digits, with at
-// least one digit. Blanks around it are allowed.
+// Plain decimal text: optional '-' or '+', digits, optional '.' and digits,
+// with at least one digit. Blanks around it are allowed.
 std::optional<DecimalDigits> ReadPlain(std::string_view plain)
 {
     plain = TrimBlanks(plain);
     DecimalDigits value;
-    if (!plain.empty() && plain.front() == '-') {
-        value.negative = true;
+    if (!plain.empty() && (plain.front() == '-' || plain.front() == '+')) {
+        value.negative = plain.front() == '-';
         plain.remove_prefix(1);
     }
     bool seen_point = false;

@@ -13,8 +13,9 @@
 // "999,999,999.99", exactly 14 positions); "n-14.2" shows -5 as "-5.00";
 // "N04" shows 7 as "0007"; "s20" holds texts of up to 20 characters.
 //
-// Values travel as plain decimal text: an optional '-', digits, an optional
-// '.' and more digits ("-1234.5", "20000", "0"). No floating point is used.
+// Values travel as plain decimal text: an optional sign, digits, an optional
+// '.' and more digits ("-1234.5", "20000", "0"), the form rt::Decimal and the
+// money amounts print and parse. No floating point is used.
 //
 // The formatted text is never padded: aligning it within the control (numbers
 // usually to the right) is the control's business.
@@ -72,7 +73,8 @@ private:
 
 // The text a numeric picture shows for `plain` (decimal text, blanks around
 // it allowed). Returns width '#' characters when the value does not fit,
-// when `plain` is not decimal text, or when the picture is a string picture.
+// when `plain` is not decimal text (an overflow amount's "overflow" too), or
+// when the picture is a string picture.
 // Examples with "N14.2": "1234.5" -> "1,234.50", "0" -> "0.00",
 // "-5" -> "-5.00", "1000000000" -> "##############".
 std::string FormatNumber(const Picture& picture, std::string_view plain);

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"zero_fill_with_places", "N06.2", "1.5", "001.50"},
         FormatCase{"zero_fill_sign_first", "n-06.2", "-1.5", "-01.50"},
         FormatCase{"zero_fill_overflow", "N04", "12345", "####"},
+        FormatCase{"plus_sign_in_plain", "N14.2", "+7.", "7.00"},
+        FormatCase{"overflow_amount", "n-14.2", "overflow", "##############"},
         FormatCase{"point_only_plain_is_junk", "N14.2", ".", "##############"},
         FormatCase{"letters_are_junk", "N14.2", "12a", "##############"},
         FormatCase{"two_points_are_junk", "N14.2", "1.2.3", "##############"},
