@@ -167,45 +167,45 @@ std::optional<std::string> ReadTypedInteger(std::string_view text)
 
 } // namespace
 
-std::optional<Picture> Picture::parse(std::string_view spec)
+std::optional<Picture> Picture::parse(std::string_view text)
 {
-    if (spec.empty()) return std::nullopt;
+    if (text.empty()) return std::nullopt;
     Picture picture;
-    const char letter = spec.front();
-    spec.remove_prefix(1);
+    const char letter = text.front();
+    text.remove_prefix(1);
 
     if (letter == 's' || letter == 'S') {
         picture.kind_ = Kind::String;
-        std::optional<int> width = TakeNumber(spec);
-        if (!width || *width == 0 || !spec.empty()) return std::nullopt;
+        std::optional<int> width = TakeNumber(text);
+        if (!width || *width == 0 || !text.empty()) return std::nullopt;
         picture.width_ = *width;
         return picture;
     }
     if (letter != 'n' && letter != 'N') return std::nullopt;
 
     picture.kind_ = Kind::Number;
-    if (!spec.empty() && spec.front() == '-') {
+    if (!text.empty() && text.front() == '-') {
         picture.minus_sign_ = true;
-        spec.remove_prefix(1);
+        text.remove_prefix(1);
     }
     // A '0' directly before the width is the zero-fill flag ("N04"); a width
     // itself never starts with 0.
-    if (!spec.empty() && spec.front() == '0') {
+    if (!text.empty() && text.front() == '0') {
         picture.leading_zeros_ = true;
-        spec.remove_prefix(1);
+        text.remove_prefix(1);
     }
-    std::optional<int> width = TakeNumber(spec);
+    std::optional<int> width = TakeNumber(text);
     if (!width || *width == 0) return std::nullopt;
     picture.width_ = *width;
-    if (!spec.empty() && spec.front() == '.') {
-        spec.remove_prefix(1);
-        std::optional<int> places = TakeNumber(spec);
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+        std::optional<int> places = TakeNumber(text);
         if (!places) return std::nullopt;
         picture.places_ = *places;
         // Room for at least "0." and the places.
         if (picture.places_ > 0 && picture.width_ < picture.places_ + 2) return std::nullopt;
     }
-    if (!spec.empty()) return std::nullopt;
+    if (!text.empty()) return std::nullopt;
     return picture;
 }
 

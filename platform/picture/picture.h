@@ -45,7 +45,7 @@ public:
     // Reads a picture such as "N14.2", "n-18.2", "N04" or "s255".
     // Anything else (unknown letter, missing or zero width, width above 255,
     // places that leave no room for "0.", trailing characters) is nullopt.
-    static std::optional<Picture> parse(std::string_view spec);
+    static std::optional<Picture> parse(std::string_view text);
 
     bool is_string() const { return kind_ == Kind::String; }
     bool is_number() const { return kind_ == Kind::Number; }

@@ -13,10 +13,10 @@ namespace {
 
 using rt::Picture;
 
-Picture P(const char* spec)
+Picture P(const char* text)
 {
-    std::optional<Picture> picture = Picture::parse(spec);
-    EXPECT_TRUE(picture.has_value()) << spec;
+    std::optional<Picture> picture = Picture::parse(text);
+    EXPECT_TRUE(picture.has_value()) << text;
     return picture.value_or(*Picture::parse("s1"));
 }
 
@@ -34,7 +34,7 @@ struct CaseName {
 
 struct PictureCase {
     const char* name;
-    const char* spec;
+    const char* text;
     bool is_string;
     int width;
     int places;
@@ -47,8 +47,8 @@ class PictureParse : public testing::TestWithParam<PictureCase> {};
 TEST_P(PictureParse, ReadsEveryPart)
 {
     const PictureCase& c = GetParam();
-    std::optional<Picture> picture = Picture::parse(c.spec);
-    ASSERT_TRUE(picture.has_value()) << c.spec;
+    std::optional<Picture> picture = Picture::parse(c.text);
+    ASSERT_TRUE(picture.has_value()) << c.text;
     EXPECT_EQ(picture->is_string(), c.is_string);
     EXPECT_EQ(picture->width(), c.width);
     EXPECT_EQ(picture->places(), c.places);
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureParse, RefusesMalformedPictures)
 {
-    for (const char* spec : {"", "N", "n-", "N0", "N00", "N.2", "N14.", "N14.2x", "N14..2", "X14",
+    for (const char* text : {"", "N", "n-", "N0", "N00", "N.2", "N14.", "N14.2x", "N14..2", "X14",
                              "s", "s0", "s20.2", "s-20", "N256", "s256", "N3.2", "N-+5", "N 14",
                              "@N14.2", "N0-5"}) {
-        EXPECT_FALSE(Picture::parse(spec).has_value()) << '"' << spec << '"';
+        EXPECT_FALSE(Picture::parse(text).has_value()) << '"' << text << '"';
     }
 }
 
