@@ -1,0 +1,37 @@
+// Prints the sample page on the system's default printer, with the given
+// word as its second header line so the printed copy can be recognised.
+// Exit status 0 when the printer took the job; otherwise the reason goes to
+// standard error.
+
+#include <cstdio>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "platform/printing/print_targets.h"
+#include "tests/printing/sample_report.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s WORD\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    sample::Values values;
+    values.header1 = "Printed through CUPS";
+    values.header2 = argv[1];
+    values.salary = rt::Money13::from_units(123456789);
+    values.paye = rt::Money13::from_units(-1234550);
+
+    rt::InstallDefaultPrinterTarget();
+    std::vector<rt::Page> pages = sample::Pages(values);
+    std::string error;
+    if (!rt::PrintOnCurrentTarget(pages, rt::PageRange::all(pages), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
