@@ -215,11 +215,12 @@ Decimal Decimal::from_double(double value)
         rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(kPow15));
         const int digits = DigitCount(rounded);
         if (digits > 15) {
+            const Integer& unit = Pow10(digits - 15);
             Integer q;
-            u128 r = 0;
-            DivModPow10(rounded, digits - 15, q, r);
-            if (r * 2 >= Pow10u128(digits - 15)) ++q;
-            rounded = q * Pow10(digits - 15);
+            Integer r;
+            boost::multiprecision::divide_qr(rounded, unit, q, r);
+            if (r * 2 >= unit) ++q;
+            rounded = q * unit;
         }
     }
     Integer scaled = rounded * Pow10(kScale - 15);
