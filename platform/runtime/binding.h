@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/base/fixed_string.h"
+#include "platform/decimal/decimal.h"
 
 namespace rt {
 
@@ -41,9 +42,9 @@ public:
     // not fit the variable, which then keeps its value.
     using WriteFunction = bool (*)(void* address, std::string_view value);
 
-    Binding(ValueKind kind, void* address, ReadFunction read, WriteFunction write,
+    Binding(ValueKind kind, void* address, ReadFunction reader, WriteFunction writer,
             std::size_t text_capacity = 0)
-        : kind_(kind), address_(address), read_(read), write_(write), capacity_(text_capacity)
+        : kind_(kind), address_(address), read_(reader), write_(writer), capacity_(text_capacity)
     {
     }
 
@@ -67,6 +68,8 @@ Binding Bind(std::uint8_t* variable);
 Binding Bind(std::int16_t* variable);
 Binding Bind(std::int32_t* variable);
 Binding Bind(double* variable);
+Binding Bind(Money11* variable);
+Binding Bind(Money13* variable);
 
 namespace detail {
 std::optional<std::string> ReadFixedText(const void* address, std::size_t size);

@@ -1,0 +1,153 @@
+#pragma once
+// Inside the runtime: the state behind window.h and runtime.h. Not for use
+// outside platform/runtime (backends and programs use the public headers).
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/decimal/decimal.h"
+#include "platform/picture/picture.h"
+#include "platform/runtime/backend.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/window.h"
+
+namespace rt::detail {
+
+struct ControlRecord {
+    int number = 0;
+    const ControlDescription* description = nullptr;
+    std::optional<Binding> binding;
+    std::optional<Picture> picture;
+    ControlState state;
+    std::array<int, 256> alerts{};     // slot -> key code (slot 0 unused)
+    std::optional<Decimal> range_low;
+    std::optional<Decimal> range_high;
+    Decimal step = Decimal::from_int(1);
+    bool immediate = false;
+    bool tab_stop = true;
+    std::string message;
+    std::string help;
+    bool edited = false;               // the user changed the text since the last store or redisplay
+    unsigned changes = 0;
+};
+
+struct QueuedEvent {
+    Event event = EVENT_None;
+    int control = 0;
+    int key = 0;
+    bool focus_arrival = false;        // a Selected made by a focus move: dropped when stale
+};
+
+enum class InputKind {
+    Key, TextEdited, Selection, Focus, Click, Choose, Spin, MouseIn, MouseOut, MouseUp,
+    CloseBox, Resized, Moved, Maximized,
+};
+
+struct InputRecord {
+    InputKind kind = InputKind::Key;
+    Window* window = nullptr;          // nullptr: the active window when it is taken
+    int control = 0;
+    int code = 0;                      // key code; item; direction; width; x; on
+    int extra = 0;                     // selection end; height; y
+    std::string text;
+};
+
+class Core {
+public:
+    static Core& get();
+
+    Backend* backend = nullptr;
+    std::vector<Window*> open_windows; // outermost first
+    std::deque<InputRecord> input;
+    std::vector<KeybdEventCall> keybd_log;
+    bool shift_down = false;
+    bool ctrl_down = false;
+    bool alt_down = false;
+    Cursor cursor = Cursor::Default;
+    int next_handle = 1;
+
+    Window* active() const { return open_windows.empty() ? nullptr : open_windows.back(); }
+    std::int64_t now_ms();
+    void queue_input(InputRecord record);
+    // Takes the oldest queued input and applies it; false when none was queued.
+    bool take_input();
+    // Hands every open window's pending changes to the backend.
+    void flush_updates();
+    void forget_window(Window* window);
+    void reset();
+};
+
+} // namespace rt::detail
+
+namespace rt {
+
+struct Window::Impl {
+    explicit Impl(Window& owner) : self(owner) {}
+
+    Window& self;
+    WindowDescription description;
+    std::vector<detail::ControlRecord> controls; // control n at index n - 1
+    WindowState state;
+    unsigned window_changes = 0;
+    bool open = false;
+    int handle = 0;
+    std::deque<detail::QueuedEvent> queue;
+    detail::QueuedEvent current;
+    std::optional<std::int64_t> timer_due;
+
+    detail::ControlRecord* record(int control)
+    {
+        return control >= 1 && control <= static_cast<int>(controls.size()) ? &controls[control - 1] : nullptr;
+    }
+    const detail::ControlRecord* record(int control) const
+    {
+        return control >= 1 && control <= static_cast<int>(controls.size()) ? &controls[control - 1] : nullptr;
+    }
+    void mark(detail::ControlRecord& r, unsigned what) { r.changes |= what; }
+    void push(Event event, int control, int key = 0, bool focus_arrival = false)
+    {
+        queue.push_back({event, control, key, focus_arrival});
+    }
+
+    // Value conversions
+    std::string shown_text(const detail::ControlRecord& r) const;
+    bool value_equals(const detail::ControlRecord& r, const std::string& value) const;
+    std::optional<Decimal> numeric_value(const detail::ControlRecord& r) const;
+    // Stores typed text into the variable; false when refused (picture, range, fit).
+    bool store_text(detail::ControlRecord& r, const std::string& text);
+    // Stores a list item's or radio button's value; false when it does not fit.
+    bool store_value(detail::ControlRecord& r, const std::string& value);
+    void redisplay(detail::ControlRecord& r);
+    void redisplay_group(const detail::ControlRecord& r); // every control on the same variable
+
+    // Focus
+    bool can_focus(int control) const;
+    bool is_tab_stop(int control) const;
+    int next_tab_stop(int from) const;
+    int prev_tab_stop(int from) const;
+    // Completes the focused field when the user edited it: stores and queues
+    // Accepted, or queues Rejected and returns false.
+    bool complete_field(int key);
+    // Moves the focus (no completion) and queues Selected.
+    void move_focus(int control, int selection_start, int selection_end);
+    void set_selection(int selection_start, int selection_end);
+
+    // Actions of the user
+    void navigate(bool forward, int key);
+    void key(int key_code);
+    void text_edited(int control, const std::string& text);
+    void focus_by_user(int control);
+    void click(int control);
+    void choose(int control, int item, int key);
+    void spin(int control, SpinDirection direction, int key);
+    void step_radio(int control, bool forward, int key);
+    void resized(int width, int height);
+
+    void start_timer();
+};
+
+} // namespace rt
