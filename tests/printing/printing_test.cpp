@@ -17,7 +17,10 @@
 
 #include "platform/printing/page_painter.h"
 #include "platform/printing/print_targets.h"
+#include "common/globals.h"
+#include "report/print/report_layout.h"
 #include "tests/printing/sample_report.h"
+#include "tests/report/tax_details_record.h"
 
 namespace {
 
@@ -176,6 +179,34 @@ TEST_F(PdfFiles, ReportAFileThatCannotBeWritten)
     std::string error;
     EXPECT_FALSE(target.print(sample::Pages(values), error));
     EXPECT_EQ(error, "The PDF file " + path + " cannot be written.");
+}
+
+TEST_F(PdfFiles, HoldTheWholeTaxDetailsPage)
+{
+    testing_record::TaxDetailsRecord record = testing_record::SampleRecord();
+    quorva::G_HEADER1 = "ACME Payroll";
+    quorva::G_HEADER2 = "Salary advice for March";
+    rt::Report report(quorva::P12_REPORT(record.sources()));
+    report.open();
+    rt::ReportPrintBand(report, quorva::kDetailBand);
+    report.close();
+
+    std::string path = PathOf("tax-details.pdf");
+    rt::PdfFileTarget target(path);
+    std::string error;
+    ASSERT_TRUE(target.print(report.pages(), error)) << error;
+    std::string text = RunTool("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+    for (const char* expected :
+         {"ACME Payroll", "Salary advice for March", "Tax Details", "Age:", "Under 65", "Period :", "1 Month",
+          "Income", "Deductions", "Basic Salary", "25,000.00", "Overtime", "750.25", "Commission", "1,500.50",
+          "Fringe Benefits", "200.00", "Bonus", "10,000.00", "Travel Allowance", "3,000.00",
+          "Use of Motor Vehicle", "450,000.99", "Pension Contribution", "1,875.00", "Retirement Contribution",
+          "500.00", "Medical Contribution", "1,234.56", "Summary", "Taxable Income", "37,875.25",
+          "Medical Tax Credit", "-364.00", "-987.65", "Less:", "PAYE", "8,123.45", "UIF", "177.12",
+          "Medical Contributions", "Net Disposable Income", "1,234,567,890.12"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    quorva::G_HEADER1 = "";
+    quorva::G_HEADER2 = "";
 }
 
 TEST(DefaultPrinter, FailsCleanlyWhenThereIsNoPrintService)
