@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QRectF>
 #include <QString>
+#include <QStringDecoder>
 
 namespace rt {
 namespace {
@@ -37,6 +38,16 @@ QFont ToQFont(const Font& font, double dpi, const QPaintDevice& device)
     // text fills its rectangle the same way on screen and on paper.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+// Texts are UTF-8; one that is not is taken as Latin-1, as the report
+// engine measured it.
+QString ToQString(const std::string& text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!utf8.hasError()) return decoded;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A pen of `width_mil`, never thinner than one device pixel.
@@ -67,7 +78,7 @@ void DrawText(QPainter& painter, const DrawItem& item, double dpi, QPointF origi
     painter.save();
     painter.setClipRect(QRectF(rect.left(), rect.top() - line, rect.width(), rect.height() + 2 * line),
                         Qt::IntersectClip);
-    painter.drawText(rect, flags, QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
+    painter.drawText(rect, flags, ToQString(item.text));
     painter.restore();
 }
 

@@ -96,7 +96,22 @@ TEST(PageRendering, DrawsBoxesAndAlignsAmountsRight)
     EXPECT_GT(DarkPixels(image, {field.right() - 400, field.y, 400, field.height}, dpi), 0);
 }
 
-TEST(PageRendering, NothingOutsideThePageIsDrawnAtZeroZoom)
+TEST(PageRendering, TakesTextThatIsNotUtf8AsLatin1)
+{
+    auto page_with = [](const char* text) {
+        rt::Page page;
+        rt::DrawItem item;
+        item.rect = {500, 500, 3000, 200};
+        item.text = text;
+        page.items.push_back(item);
+        return rt::RenderPage(page, 100);
+    };
+    QImage utf8 = page_with("caf\xC3\xA9 \xC3\xA0 la carte");
+    EXPECT_EQ(page_with("caf\xE9 \xE0 la carte"), utf8);
+    EXPECT_NE(page_with("cafe a la carte"), utf8);
+}
+
+TEST(PageRendering, GivesNoImageAtZeroZoom)
 {
     sample::Values values = SampleValues();
     EXPECT_TRUE(rt::RenderPage(sample::Pages(values)[0], 0).isNull());
