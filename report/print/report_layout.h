@@ -8,6 +8,7 @@
 // the layout does not depend on how the table stores its record; a source is
 // read each time the detail band prints.
 
+#include "platform/report/field_binding.h"
 #include "platform/report/report_types.h"
 
 namespace quorva {
@@ -34,6 +35,23 @@ struct RptMemFieldSources {
     rt::FieldSource RPTMEM_TAXCREDIT;
     rt::FieldSource RPTMEM_NETINCOME;
 };
+
+// The sources of a record buffer with the report record's field names
+// (AGE, PERIOD, SALARY, ...), such as the RPTMEM buffer: the fields are read
+// through `buffer` whenever the band prints.
+template <class Record>
+RptMemFieldSources RptMemSourcesOf(const Record& buffer)
+{
+    return {rt::BindField(&buffer.AGE),           rt::BindField(&buffer.PERIOD),
+            rt::BindField(&buffer.SALARY),        rt::BindField(&buffer.COMMISSION),
+            rt::BindField(&buffer.OVERTIME),      rt::BindField(&buffer.FRINGEBENEFITS),
+            rt::BindField(&buffer.BONUS),         rt::BindField(&buffer.TRAVEL),
+            rt::BindField(&buffer.VEHICLE),       rt::BindField(&buffer.PENSION),
+            rt::BindField(&buffer.RETIREMENT),    rt::BindField(&buffer.MEDICAL),
+            rt::BindField(&buffer.TAXABLEINCOME), rt::BindField(&buffer.DEDUCTIONS),
+            rt::BindField(&buffer.PAYE),          rt::BindField(&buffer.UIF),
+            rt::BindField(&buffer.TAXCREDIT),     rt::BindField(&buffer.NETINCOME)};
+}
 
 // Band names, as ReportPrintBand takes them.
 inline constexpr const char* kHeaderBand = "?HEADER";

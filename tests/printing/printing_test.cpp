@@ -201,7 +201,7 @@ TEST_F(PdfFiles, HoldTheWholeTaxDetailsPage)
     testing_record::TaxDetailsRecord record = testing_record::SampleRecord();
     quorva::G_HEADER1 = "ACME Payroll";
     quorva::G_HEADER2 = "Salary advice for March";
-    rt::Report report(quorva::P12_REPORT(record.sources()));
+    rt::Report report(quorva::P12_REPORT(quorva::RptMemSourcesOf(record)));
     report.open();
     rt::ReportPrintBand(report, quorva::kDetailBand);
     report.close();

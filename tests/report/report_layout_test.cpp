@@ -51,7 +51,7 @@ protected:
     }
 
     testing_record::TaxDetailsRecord record = testing_record::SampleRecord();
-    rt::Report report{quorva::P12_REPORT(record.sources())};
+    rt::Report report{quorva::P12_REPORT(quorva::RptMemSourcesOf(record))};
 };
 
 TEST_F(TaxDetailsLayout, PlacesTheBandsWhereThePageDescriptionSays)

@@ -1,11 +1,9 @@
 #pragma once
 // A stand-in for the report record buffer, for tests of the "Tax Details"
-// layout: the fields it shows, bound through the layout's field sources.
+// layout: the fields it shows, under the record's field names.
 
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
-#include "platform/report/field_binding.h"
-#include "report/print/report_layout.h"
 
 namespace testing_record {
 
@@ -14,16 +12,6 @@ struct TaxDetailsRecord {
     rt::FixedString<20> PERIOD;
     rt::Money13 SALARY, COMMISSION, OVERTIME, FRINGEBENEFITS, BONUS, TRAVEL, VEHICLE, PENSION, RETIREMENT,
         MEDICAL, TAXABLEINCOME, DEDUCTIONS, PAYE, UIF, TAXCREDIT, NETINCOME;
-
-    quorva::RptMemFieldSources sources() const
-    {
-        return {rt::BindField(&AGE),        rt::BindField(&PERIOD),        rt::BindField(&SALARY),
-                rt::BindField(&COMMISSION), rt::BindField(&OVERTIME),      rt::BindField(&FRINGEBENEFITS),
-                rt::BindField(&BONUS),      rt::BindField(&TRAVEL),        rt::BindField(&VEHICLE),
-                rt::BindField(&PENSION),    rt::BindField(&RETIREMENT),    rt::BindField(&MEDICAL),
-                rt::BindField(&TAXABLEINCOME), rt::BindField(&DEDUCTIONS), rt::BindField(&PAYE),
-                rt::BindField(&UIF),        rt::BindField(&TAXCREDIT),     rt::BindField(&NETINCOME)};
-    }
 };
 
 // Figures of one tax year, each amount different so every field can be told
