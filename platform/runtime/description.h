@@ -152,6 +152,7 @@ struct WindowDescription {
     std::string help;                  // Hlp
     int timer = 0;                     // Timer in hundredths of a second (0 = none)
     std::vector<ControlDescription> controls;
+    std::string name;                  // the window's own name ("P1$QW"), for tools; may be empty
 };
 
 } // namespace rt
