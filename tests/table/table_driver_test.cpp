@@ -176,6 +176,7 @@ TEST_F(TableTest, ViewReadsInInsertionOrderAndFillsTheWholeRecord)
 TEST_F(TableTest, DriverStrings)
 {
     rt::TableInstance& table = People.instance();
+    EXPECT_EQ(table.send("QUICKSCAN=off"), "off");
     EXPECT_EQ(table.send("QUICKSCAN"), "off");
     EXPECT_EQ(table.send("quickscan=on"), "on");
     EXPECT_TRUE(table.quick_scan());
