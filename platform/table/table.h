@@ -282,7 +282,7 @@ public:
     Table(std::string name, Record& buffer, std::initializer_list<const Key<Record>*> keys = {},
           std::vector<FieldInfo> fields = {})
         : TableBase(std::move(name), {keys.begin(), keys.end()}, std::move(fields)), buffer_(&buffer),
-          keys_(keys.begin(), keys.end())
+          typed_keys_(keys.begin(), keys.end())
     {
     }
 
@@ -305,7 +305,8 @@ private:
     {
         auto& rows = static_cast<Storage&>(storage).rows;
         const Record& candidate = *static_cast<const Record*>(record);
-        for (const Key<Record>* key : keys_) {
+        // Tables here hold a handful of records; a scan per unique key is enough.
+        for (const Key<Record>* key : typed_keys_) {
             if (!key->unique()) continue;
             for (const Record& row : rows) {
                 if (key->compare(row, candidate) == 0) return key;
@@ -316,7 +317,7 @@ private:
     }
 
     Record* buffer_;
-    std::vector<const Key<Record>*> keys_;
+    std::vector<const Key<Record>*> typed_keys_;
 };
 
 // The runtime's operations on the calling thread's instance of a table.
