@@ -1,0 +1,268 @@
+#include "calculator/window/income_calc_window.h"
+
+#include <charconv>
+
+#include "calculator/program/program_globals.h"
+#include "calculator/window/filter_report_call.h"
+#include "calculator/window/incomecalc.h"
+#include "calculator/window/shell.h"
+#include "common/globals.h"
+#include "engine/recalculate.h"
+#include "platform/base/last_error.h"
+#include "platform/runtime/runtime.h"
+#include "report/table/rptmem.h"
+#include "report/table/rptmem_managers.h"
+
+namespace quorva {
+
+namespace {
+
+constexpr std::string_view kProcedureName = "INCOMECALC";
+constexpr std::string_view kNewestTaxYear = "2024";
+constexpr std::uint8_t kCompleted = 1;
+constexpr char kMonthly = 'M';
+constexpr std::string_view kMonthlyText = "M";
+constexpr std::uint8_t kUnder65 = 1;
+constexpr int kShowNormal = 1;             // SW_SHOWNORMAL
+constexpr unsigned kReadWriteDenyAll = 0x12;
+
+int NumberOf(std::string_view text)
+{
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return 0;
+    int number = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), number);
+    return number;
+}
+
+// The text of a label without its trailing blanks.
+std::string LabelText(rt::Window& window, int control)
+{
+    std::string text = window.get(control, rt::Property::Text).text();
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+} // namespace
+
+int TimesUpperBound(char periodType)
+{
+    switch (periodType) {
+    case 'D': return 365;
+    case 'W': return 52;
+    case 'M': return 11;
+    default: return 1;
+    }
+}
+
+std::string PeriodText(char periodType, int times)
+{
+    if (periodType == 'A') return "1 Year";
+    const bool one = times == 1;
+    const char* unit = nullptr;
+    switch (periodType) {
+    case 'D': unit = one ? " Day" : " Days"; break;
+    case 'W': unit = one ? " Week" : " Weeks"; break;
+    default: unit = one ? " Month" : " Months"; break;
+    }
+    return std::to_string(times) + unit;
+}
+
+std::string_view AgeText(int ageRange)
+{
+    switch (ageRange) {
+    case 1: return "Under 65";
+    case 2: return "Over 65";
+    default: return "Over 75";
+    }
+}
+
+void IncomeCalcResizerSetup(IncomeCalcResizer& resizer, int strategy, bool minimum_size, bool maximum_size)
+{
+    resizer.LayoutResizerSetup(strategy, minimum_size, maximum_size);
+    resizer.LayoutResizerApplyControlDefaults();
+}
+
+int IncomeCalcWindow::Setup()
+{
+    IncomeCalcVariables& v = procedure_.variables;
+    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Enter);
+    G_TAXYEAR = kNewestTaxYear;
+    if (int level = WindowController::Setup()) return level;
+    FIRSTFIELD = 1;
+    ERRORS = &ProgramErrorReporter;
+    WindowControllerSetToolbar(procedure_.toolbar);
+    WindowControllerRegisterButton(procedure_.controls.close, kCompleted);
+    // The open's result is not examined: a failed open is the file manager's
+    // to report, and the shutdown closes in any case.
+    if (RptMemRelationRef != nullptr) rt::RelationControllerOpenFiles(*RptMemRelationRef);
+    FILESOPENED = 1;
+    OpenWindow(*procedure_.window);
+    procedure_.window->set(0, rt::Property::Buffer, 1);
+    v.L_PERIODTYPE = kMonthlyText;
+    v.L_AGERANGE = kUnder65;
+    const int newest = NumberOf(G_TAXYEAR.view());
+    for (int k = 0; k < kTaxYearColumns; ++k) v.L_TAXYEARS[k] = static_cast<std::int16_t>(newest - k);
+    IncomeCalcResizerSetup(procedure_.resizer, rt::LayoutResizer::ScaleAll, false, false);
+    WindowControllerSetResizer(procedure_.resizer);
+    RegisterAlertKeys();
+    procedure_.navigator.FieldNavigatorPrepareControls(0);
+    return rt::LevelGoOn;
+}
+
+int IncomeCalcWindow::Shutdown()
+{
+    if (int level = WindowController::Shutdown()) return level;
+    if (FILESOPENED && RptMemRelationRef != nullptr) rt::RelationControllerCloseFiles(*RptMemRelationRef);
+    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Leave);
+    return rt::LevelGoOn;
+}
+
+int IncomeCalcWindow::OnEvent()
+{
+    if (procedure_.navigator.FieldNavigatorHandleKey()) return rt::LevelHandled;
+    const int level = WindowController::OnEvent();
+    RECALCULATE(procedure_.variables, procedure_.leapYear);
+    procedure_.window->refresh(0, 0);
+    return level;
+}
+
+int IncomeCalcWindow::OnWindowEvent()
+{
+    const int level = WindowController::OnWindowEvent();
+    rt::Window& window = *procedure_.window;
+    if (window.current_event() == rt::EVENT_OpenWindow) {
+        window.set(procedure_.controls.periodCalc, rt::Property::RangeHigh, TimesUpperBound(kMonthly));
+        window.focus(procedure_.controls.monthlySalary, 0, 0);
+    }
+    return level;
+}
+
+int IncomeCalcWindow::OnNewSelection()
+{
+    const int level = WindowController::OnNewSelection();
+    rt::Window& window = *procedure_.window;
+    const IncomeCalcControls& controls = procedure_.controls;
+    IncomeCalcVariables& v = procedure_.variables;
+    const int control = window.event_control();
+    if (control == controls.periodType) {
+        // Shown by the redisplay that follows the recalculation.
+        v.L_PERIODCALC = 1;
+        window.set(controls.periodCalc, rt::Property::RangeHigh, TimesUpperBound(v.L_PERIODTYPE.view()[0]));
+    } else if (const AmountSpinControl* spin = controls.FindAmountSpin(control)) {
+        rt::Money11& amount = v.inputs.*(spin->amount);
+        if (amount < rt::Money11()) amount = rt::Money11();
+        window.refresh(0, 0);
+    }
+    return level;
+}
+
+int IncomeCalcWindow::OnSelected()
+{
+    rt::Window& window = *procedure_.window;
+    const IncomeCalcControls& controls = procedure_.controls;
+    const int control = window.event_control();
+    if (control == controls.dependants || controls.FindAmountSpin(control) != nullptr) {
+        window.focus(control, 0, 0); // the whole text selected: typing replaces the value
+    }
+    return WindowController::OnSelected();
+}
+
+int IncomeCalcWindow::OnAccepted()
+{
+    const IncomeCalcControls& controls = procedure_.controls;
+    const int control = procedure_.window->event_control();
+    if (control == controls.print) PrepareReportTable();
+    const int level = WindowController::OnAccepted();
+    if (control == controls.emailRegion) {
+        OpenLink("mailto:" + LabelText(*procedure_.window, controls.email));
+    } else if (control == controls.clear) {
+        UpdateComponents();
+        ClearInputs();
+    } else if (control == controls.print) {
+        UpdateComponents();
+        FILTERREPORT();
+        RefreshWindow(0);
+    }
+    return level;
+}
+
+int IncomeCalcWindow::OnControlEvent()
+{
+    const int level = WindowController::OnControlEvent();
+    rt::Window& window = *procedure_.window;
+    const IncomeCalcControls& controls = procedure_.controls;
+    const int control = window.event_control();
+    const rt::Event event = window.current_event();
+    if (control == controls.websiteRegion || control == controls.emailRegion) {
+        if (event == rt::EVENT_MouseIn) rt::MouseCursorSet(rt::Cursor::Hand);
+        if (event == rt::EVENT_MouseOut) rt::MouseCursorSet(rt::Cursor::Default);
+        if (event == rt::EVENT_MouseUp && control == controls.websiteRegion) {
+            OpenLink(LabelText(window, controls.website));
+        }
+    } else if (control == controls.providedVehicle) {
+        window.post(rt::EVENT_Accepted, controls.vehicleHelp);
+    }
+    return level;
+}
+
+// Clear: every input back to its cleared value, Monthly, under 65. Times and
+// the upper bound of its spin stay as they are.
+void IncomeCalcWindow::ClearInputs()
+{
+    IncomeCalcVariables& v = procedure_.variables;
+    v.inputs = CalculatorInputs{};
+    v.L_PERIODTYPE = kMonthlyText;
+    v.L_AGERANGE = kUnder65;
+    procedure_.window->refresh(0, 0);
+}
+
+// Print, before the runtime's own handling: the report table closed, opened
+// for exclusive use and emptied, then one record per tax-year column. An
+// error of the preparation is shown and the preparation goes on.
+void IncomeCalcWindow::PrepareReportTable()
+{
+    const IncomeCalcVariables& v = procedure_.variables;
+    const CalculatorInputs& in = v.inputs;
+    rt::FileClose(RPTMEM);
+    rt::FileOpen(RPTMEM, kReadWriteDenyAll);
+    rt::FileEmpty(RPTMEM);
+    if (rt::LastErrorCode() != 0) rt::MessageDialog(rt::LastErrorText());
+
+    const char periodType = v.L_PERIODTYPE.view()[0];
+    for (int k = 0; k < kTaxYearColumns; ++k) {
+        RPTMEM_TAXYEAR = v.L_TAXYEARS[k];
+        RPTMEM_AGE = AgeText(v.L_AGERANGE);
+        RPTMEM_PERIOD = PeriodText(periodType, v.L_PERIODCALC);
+        RPTMEM_SALARY = in.L_MONTHLYSALARY;
+        RPTMEM_COMMISSION = in.L_OTHERTAXABLE;
+        RPTMEM_OVERTIME = in.L_OVERTIME;
+        RPTMEM_FRINGEBENEFITS = in.L_FRINGEBENEFITS;
+        RPTMEM_BONUS = in.L_ALLOTHER;
+        RPTMEM_TRAVEL = in.L_ALLTRAVEL;
+        RPTMEM_VEHICLE = in.L_PROVIDEDVEHICLE;
+        RPTMEM_PENSION = in.L_CONTRPENSION;
+        RPTMEM_RETIREMENT = in.L_CONTRRETIREMENT;
+        RPTMEM_MEDICAL = in.L_CONTRMEDEMPE;
+        RPTMEM_DEDUCTIONS = v.L_ALLDEDUCTIONS;
+        RPTMEM_TAXABLEINCOME = v.L_TAXABLEINCOME[k];
+        RPTMEM_PAYE = rt::Money13::from_double(v.TAX_CALC_PAYABLE_MONTHLY[k]);
+        RPTMEM_UIF = v.L_UIF[k];
+        RPTMEM_TAXCREDIT = v.L_TAXCREDITPERIOD[k];
+        RPTMEM_NETINCOME = v.L_NETTCASHINCOME[k];
+        if (RptMemFileRef != nullptr) rt::FileControllerInsertRecordPlain(*RptMemFileRef);
+    }
+}
+
+// The shell call of both contact links: operation "open", no parameters,
+// the current directory, show normally. Its result is not examined.
+void IncomeCalcWindow::OpenLink(std::string_view file)
+{
+    procedure_.linkFile = file;
+    procedure_.linkDirectory = rt::ShortPathOf("").substr(0, kLinkBufferSize);
+    const long long owner = procedure_.window->get(0, rt::Property::Handle).number();
+    rt::ShellExecuteA(owner, "open", procedure_.linkFile.trimmed(), "", procedure_.linkDirectory,
+                      kShowNormal);
+}
+
+} // namespace quorva

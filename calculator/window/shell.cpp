@@ -1,0 +1,117 @@
+#include "calculator/window/shell.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace rt {
+
+namespace {
+
+struct ShellState {
+    std::mutex mutex;
+    std::condition_variable reaped;
+    std::vector<ShellExecuteCall> log;
+    int running = 0;
+};
+
+ShellState& State()
+{
+    static ShellState* state = new ShellState; // outlives detached reapers at process exit
+    return *state;
+}
+
+// Starts `kShellOpener file` in `directory`; returns its process id, or -1.
+pid_t SpawnOpener(const std::string& file, const std::string& directory)
+{
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (!directory.empty() && posix_spawn_file_actions_addchdir_np(&actions, directory.c_str()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    std::string program = kShellOpener;
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+void ReapInBackground(pid_t pid)
+{
+    ShellState& state = State();
+    {
+        std::lock_guard lock(state.mutex);
+        ++state.running;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ShellState& s = State();
+        std::lock_guard lock(s.mutex);
+        --s.running;
+        s.reaped.notify_all();
+    }).detach();
+}
+
+} // namespace
+
+std::intptr_t ShellExecuteA(long long owner_window, std::string_view operation, std::string_view file,
+                            std::string_view parameters, std::string_view directory, int show_command)
+{
+    {
+        ShellState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.log.push_back({owner_window, std::string(operation), std::string(file), std::string(parameters),
+                             std::string(directory), show_command});
+    }
+    if (operation != "open") return SHELL_SE_ERR_NOASSOC;
+    pid_t pid = SpawnOpener(std::string(file), std::string(directory));
+    if (pid < 0) return SHELL_ERROR_FILE_NOT_FOUND;
+    ReapInBackground(pid);
+    return SHELL_STARTED;
+}
+
+std::string ShortPathOf(std::string_view path)
+{
+    if (!path.empty()) return std::string(path);
+    std::error_code error;
+    std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string() : current.string();
+}
+
+std::vector<ShellExecuteCall> ShellExecuteLog()
+{
+    ShellState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.log;
+}
+
+void ClearShellExecuteLog()
+{
+    ShellState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.log.clear();
+}
+
+bool WaitForShellOpeners(std::chrono::milliseconds timeout)
+{
+    ShellState& state = State();
+    std::unique_lock lock(state.mutex);
+    return state.reaped.wait_for(lock, timeout, [&] { return state.running == 0; });
+}
+
+} // namespace rt

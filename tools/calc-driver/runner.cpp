@@ -1,0 +1,208 @@
+#include "tools/calc-driver/runner.h"
+
+#include <cctype>
+#include <utility>
+
+#include "platform/runtime/runtime.h"
+#include "platform/table/view.h"
+#include "report/table/rptmem.h"
+
+namespace calcdriver {
+
+namespace {
+
+constexpr int kMostWaitRounds = 100000;
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::string Trimmed(std::string_view text)
+{
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    std::size_t end = text.find_last_not_of(' ');
+    return std::string(text.substr(start, end - start + 1));
+}
+
+// One line of output per value: line breaks and tabs are written as \r \n \t.
+std::string OneLine(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\r') out += "\\r";
+        else if (ch == '\n') out += "\\n";
+        else if (ch == '\t') out += "\\t";
+        else out += ch;
+    }
+    return out;
+}
+
+rt::Window& Innermost()
+{
+    rt::Window* window = rt::ActiveWindow();
+    if (!window) throw std::runtime_error("no window is open");
+    return *window;
+}
+
+int Resolve(rt::Window& window, const std::string& name)
+{
+    int number = window.control_number(name);
+    if (number == 0) throw std::runtime_error("no control " + name + " in window " + WindowLabel(window));
+    return number;
+}
+
+} // namespace
+
+std::string WindowLabel(const rt::Window& window)
+{
+    if (!window.description().name.empty()) return window.description().name;
+    std::string label = window.state().title;
+    for (char& ch : label) {
+        if (ch == ' ' || ch == '\t') ch = '_';
+    }
+    return label.empty() ? "window" : label;
+}
+
+ScriptRunner::ScriptRunner(std::vector<Action> actions, Session& session, std::ostream& out)
+    : actions_(std::move(actions)), session_(session), out_(out)
+{
+}
+
+bool ScriptRunner::RunUntilInput()
+{
+    while (!finished()) {
+        const Action& action = actions_[next_];
+        bool gave_input = false;
+        try {
+            if (action.kind == ActionKind::Wait) {
+                if (wait_rounds_ < kMostWaitRounds && session_.advance_timers()) {
+                    ++wait_rounds_;
+                    return true;
+                }
+                wait_rounds_ = 0;
+            } else {
+                gave_input = Perform(action);
+            }
+        } catch (const ScriptFailure&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ScriptFailure(action.line, e.what());
+        }
+        ++next_;
+        if (gave_input) return true;
+    }
+    out_.flush();
+    return false;
+}
+
+bool ScriptRunner::Perform(const Action& action)
+{
+    switch (action.kind) {
+    case ActionKind::Dump: Dump(); return false;
+    case ActionKind::RptMem: DumpReportTable(); return false;
+    case ActionKind::Shot: Shot(action.text); return false;
+    case ActionKind::Get: {
+        rt::Window& window = Innermost();
+        int control = Resolve(window, action.control);
+        out_ << WindowLabel(window) << ' ' << action.control << ' ' << action.text << '\t'
+             << OneLine(window.get(control, action.property).text()) << '\n';
+        return false;
+    }
+    case ActionKind::Type: session_.type(action.text); return true;
+    case ActionKind::Key: session_.key(action.key); return true;
+    case ActionKind::Close: rt::input::close_box(Innermost()); return true;
+    case ActionKind::Wait: return false;
+    default: break;
+    }
+
+    rt::Window& window = Innermost();
+    int control = Resolve(window, action.control);
+    switch (action.kind) {
+    case ActionKind::Click: rt::input::click(window, control); break;
+    case ActionKind::Focus: rt::input::focus(window, control); break;
+    case ActionKind::Hover: rt::input::mouse_in(window, control); break;
+    case ActionKind::Leave: rt::input::mouse_out(window, control); break;
+    case ActionKind::Step: rt::input::spin(window, control, action.direction); break;
+    case ActionKind::Choose: {
+        const std::vector<rt::ListItem>& items = window.control(control).items;
+        const std::string wanted = Lower(Trimmed(action.text));
+        std::size_t item = 0;
+        while (item < items.size() && Lower(Trimmed(items[item].text)) != wanted) ++item;
+        if (item == items.size()) throw std::runtime_error("no item \"" + action.text + "\" in " + action.control);
+        rt::input::choose(window, control, static_cast<int>(item + 1));
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+void ScriptRunner::Dump()
+{
+    for (rt::Window* window : rt::OpenWindows()) {
+        const std::string label = WindowLabel(*window);
+        for (int c = 1; c <= window->control_count(); ++c) {
+            out_ << label << ' ' << window->control_description(c).name << '\t' << OneLine(window->control(c).text)
+                 << '\n';
+        }
+    }
+    if (rt::Window* active = rt::ActiveWindow()) {
+        const int focus = active->state().focus;
+        out_ << "focus " << WindowLabel(*active) << ' '
+             << (focus > 0 ? active->control_description(focus).name : std::string("-")) << '\n';
+    }
+    out_ << "cursor " << (rt::CurrentCursor() == rt::Cursor::Hand ? "Hand" : "Default") << '\n';
+    out_ << "beeps " << session_.beeps() << '\n';
+    out_.flush();
+}
+
+// Reads the report table through a view of the calling thread's instance,
+// in insertion order.
+void ScriptRunner::DumpReportTable()
+{
+    using quorva::RptMemBuffer;
+    rt::View view(quorva::RPTMEM, {});
+    view.bind(quorva::RptMemFileInstance());
+    if (!view.open()) throw std::runtime_error("the report table RPTMEM is not open");
+    view.set();
+    int count = 0;
+    while (view.next()) {
+        const quorva::RptMemRecord& r = RptMemBuffer;
+        out_ << "RPTMEM\tTAXYEAR=" << r.TAXYEAR << "\tAGE=" << r.AGE.trimmed() << "\tPERIOD=" << r.PERIOD.trimmed();
+        const std::pair<const char*, const rt::Money13*> amounts[] = {
+            {"SALARY", &r.SALARY},         {"COMMISSION", &r.COMMISSION}, {"OVERTIME", &r.OVERTIME},
+            {"FRINGEBENEFITS", &r.FRINGEBENEFITS}, {"BONUS", &r.BONUS}, {"TRAVEL", &r.TRAVEL},
+            {"VEHICLE", &r.VEHICLE},       {"PENSION", &r.PENSION},       {"RETIREMENT", &r.RETIREMENT},
+            {"MEDICAL", &r.MEDICAL},       {"TAXABLEINCOME", &r.TAXABLEINCOME},
+            {"DEDUCTIONS", &r.DEDUCTIONS}, {"PAYE", &r.PAYE},             {"UIF", &r.UIF},
+            {"TAXCREDIT", &r.TAXCREDIT},   {"NETINCOME", &r.NETINCOME},
+        };
+        for (const auto& [name, amount] : amounts) out_ << '\t' << name << '=' << amount->to_plain_string();
+        out_ << '\n';
+        ++count;
+    }
+    view.close();
+    out_ << "RPTMEM records " << count << '\n';
+    out_.flush();
+}
+
+void ScriptRunner::Shot(const std::string& path)
+{
+    std::vector<rt::Window*> windows = rt::OpenWindows();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        std::string file = path;
+        if (i > 0) {
+            std::size_t dot = path.rfind('.');
+            std::string suffix = "-" + std::to_string(i + 1);
+            file = dot == std::string::npos ? path + suffix : path.substr(0, dot) + suffix + path.substr(dot);
+        }
+        std::string error;
+        if (!session_.screenshot(*windows[i], file, error)) throw std::runtime_error("shot " + file + ": " + error);
+    }
+}
+
+} // namespace calcdriver

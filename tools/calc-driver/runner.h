@@ -1,0 +1,73 @@
+#pragma once
+// Runs a parsed script against the program's windows, one action each time
+// the runtime waits for input. Actions that give the program no input (dump,
+// get, rptmem, shot) run at once, together with the next one that does.
+
+#include <cstddef>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/backend.h"
+#include "platform/runtime/window.h"
+#include "tools/calc-driver/script.h"
+
+namespace calcdriver {
+
+// A script line that could not be carried out.
+struct ScriptFailure : std::runtime_error {
+    ScriptFailure(int line_number, const std::string& message)
+        : std::runtime_error(message), line(line_number)
+    {
+    }
+    int line;
+};
+
+// How the driver's input reaches the program: the parts that differ between
+// display backends.
+class Session {
+public:
+    virtual ~Session() = default;
+    // Replaces the focused control's text.
+    virtual void type(std::string_view text) = 0;
+    virtual void key(int key_code) = 0;
+    // Lets a pending timer of the windows fall due; false when none is pending.
+    virtual bool advance_timers() = 0;
+    // Writes a PNG of `window`; false (with a reason) when it cannot.
+    virtual bool screenshot(rt::Window& window, const std::string& path, std::string& error) = 0;
+    // The beeps so far.
+    virtual int beeps() const = 0;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<Action> actions, Session& session, std::ostream& out);
+
+    // Runs actions until one has given the program input (true) or the
+    // script has ended (false). Throws ScriptFailure for a line that cannot
+    // be carried out.
+    bool RunUntilInput();
+    bool finished() const { return next_ >= actions_.size(); }
+    // The line of the next action (0 when finished).
+    int next_line() const { return finished() ? 0 : actions_[next_].line; }
+
+private:
+    bool Perform(const Action& action); // true when it gave input
+    void Dump();
+    void DumpReportTable();
+    void Shot(const std::string& path);
+
+    std::vector<Action> actions_;
+    std::size_t next_ = 0;
+    int wait_rounds_ = 0;
+    Session& session_;
+    std::ostream& out_;
+};
+
+// The name a dump shows for a window: its own name, or else its title with
+// blanks turned into '_'.
+std::string WindowLabel(const rt::Window& window);
+
+} // namespace calcdriver

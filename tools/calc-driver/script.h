@@ -1,0 +1,54 @@
+#pragma once
+// The calc-driver's scripts: one user action a line.
+//
+//   type TEXT               replaces the focused control's text with TEXT
+//   key NAME                Tab, Shift+Tab, Enter, Up, Down, Left, Right, Escape ...
+//   click CONTROL           a click on a button, a region, ...
+//   choose CONTROL ITEM     the list item whose text is ITEM (blanks around it ignored)
+//   step CONTROL up|down    one press of a spin's arrow
+//   focus CONTROL           the mouse puts the focus into CONTROL
+//   hover CONTROL           the mouse enters CONTROL
+//   leave CONTROL           the mouse leaves CONTROL
+//   close                   the close box of the innermost window
+//   wait                    lets the windows' timers run until none is pending
+//   dump                    prints every control of every open window
+//   get CONTROL PROPERTY    prints one property (RangeHigh, Tip, Msg, ...)
+//   rptmem                  prints the records of the report table
+//   shot FILE               a PNG of every open window (Qt only)
+// Blank lines and lines starting with '#' are skipped. CONTROL is a name of
+// the innermost window's control table ("?L:MONTHLYSALARY", "?BUTTON1:2").
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/backend.h"
+#include "platform/runtime/property.h"
+
+namespace calcdriver {
+
+enum class ActionKind { Type, Key, Click, Choose, Step, Focus, Hover, Leave, Close, Wait, Dump, Get, RptMem, Shot };
+
+struct Action {
+    int line = 0;
+    ActionKind kind = ActionKind::Dump;
+    std::string control;
+    std::string text;        // type: the text; choose: the item; shot: the file; get: the property name
+    int key = 0;             // key
+    rt::SpinDirection direction = rt::SpinDirection::Up; // step
+    rt::Property property = rt::Property::Text;         // get
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// Reads a whole script. On the first bad line returns nullopt and fills error.
+std::optional<std::vector<Action>> ParseScript(std::istream& in, ScriptError& error);
+
+// "RangeHigh" -> Property::RangeHigh (case-insensitive).
+std::optional<rt::Property> PropertyFromName(const std::string& name);
+
+} // namespace calcdriver
