@@ -131,18 +131,9 @@ ScreenWindow* HeadlessBackend::find(const Window& window)
 
 void HeadlessBackend::type(std::string_view text)
 {
-    Window& w = innermost();
-    ScreenWindow* s = find(w);
-    int focus = s ? s->state.focus : 0;
-    if (focus == 0) throw HeadlessActionError("typing \"" + std::string(text) + "\": no control has the focus");
-    ScreenControl& c = s->controls[static_cast<std::size_t>(focus - 1)];
-    if (!IsEditable(c.kind) || c.state.read_only)
-        throw HeadlessActionError("typing \"" + std::string(text) + "\": " + c.name + " takes no text");
-    c.state.text = std::string(text);
-    int length = static_cast<int>(text.size());
-    s->state.selection_start = length + 1;
-    s->state.selection_end = length;
-    input::text_edited(w, focus, text);
+    // Taken by the runtime in order with the other queued input, so it goes
+    // to whatever control has the focus by then.
+    input::text_edited(innermost(), 0, text);
 }
 
 void HeadlessBackend::press(std::string_view key_name)
@@ -375,17 +366,24 @@ void HeadlessBackend::deliver_key(Window& window, int control, int key_code)
     delivered_.emplace_back(control, key_code);
     ScreenWindow* s = find(window);
     if (!s || control == 0) return;
-    ScreenControl& c = s->controls[static_cast<std::size_t>(control - 1)];
-    if (!IsEditable(c.kind) || c.state.read_only || !c.state.enabled) return;
-    std::string text = c.state.text;
+    const ControlDescription& d = window.control_description(control);
+    const ControlState& now = window.control(control);
+    if (!IsEditable(d.kind) || now.read_only || !now.enabled) return;
+    // The widget's text and selection are the runtime's (it has seen every
+    // edit); a selection start..end with end < start is a caret before start.
+    std::string text = now.text;
     int length = static_cast<int>(text.size());
-    int start = std::clamp(s->state.selection_start, 1, length + 1);
-    int end = std::clamp(s->state.selection_end, start - 1, length);
-    if (s->state.selection_start == 0 && s->state.selection_end == 0) start = length + 1, end = length;
+    int start = window.state().selection_start;
+    int end = window.state().selection_end;
+    if (start == 0 && end == 0) {
+        start = length + 1;
+        end = length;
+    }
+    start = std::clamp(start, 1, length + 1);
+    end = std::clamp(end, start - 1, length);
     std::string insert;
     int key = VirtualKeyOf(key_code);
-    bool multi_line = (c.kind == ControlKind::Text && !window.control_description(control).single_line) ||
-                      c.kind == ControlKind::RichText;
+    bool multi_line = (d.kind == ControlKind::Text && !d.single_line) || d.kind == ControlKind::RichText;
     if (std::optional<char> ch = TypedCharacter(key_code)) {
         insert = std::string(1, *ch);
     } else if (key == EnterKey && multi_line && (key_code & ~ShiftModifier) == EnterKey) {
@@ -398,13 +396,13 @@ void HeadlessBackend::deliver_key(Window& window, int control, int key_code)
         return; // cursor movement and the like change no text here
     }
     std::string updated = text.substr(0, static_cast<std::size_t>(start - 1)) + insert +
-                          text.substr(static_cast<std::size_t>(std::max(end, start - 1)));
+                          text.substr(static_cast<std::size_t>(end));
     int caret = start + static_cast<int>(insert.size());
+    ScreenControl& shown = s->controls[static_cast<std::size_t>(control - 1)];
+    shown.state.text = updated;
     s->state.selection_start = caret;
     s->state.selection_end = caret - 1;
-    if (updated == text) return;
-    c.state.text = updated;
-    input::text_edited(window, control, updated);
+    if (updated != text) input::text_edited(window, control, updated);
     input::selection_changed(window, control, caret, caret - 1);
 }
 

@@ -115,7 +115,9 @@ public:
 
     // --- Actions (on the innermost window; they queue input at once)
     // Replaces the focused control's text with `text`, as typing over its
-    // whole selection does.
+    // whole selection does (the control focused when the runtime takes this
+    // input, after the actions queued before it; a control that takes no
+    // text ignores it).
     void type(std::string_view text);
     // A key by name ("Enter", "Shift+Tab", "Down", "a") or by code.
     void press(std::string_view key_name);

@@ -103,7 +103,8 @@ public:
     // (control `control`, 0 when none has the focus): apply it as the widget
     // would (insert a character, move the cursor, a line break in a
     // multi-line box...). Report a resulting text change with
-    // input::text_edited.
+    // input::text_edited; input reported from inside this call is taken
+    // right after the key, before input that was queued earlier.
     virtual void deliver_key(Window& window, int control, int key_code) = 0;
     // Blocks until input was reported through the rt::input functions, or
     // until `deadline_ms` (on the now_ms() clock) has passed. Without a
@@ -140,6 +141,9 @@ namespace input {
 void key(Window& window, int key_code);
 // The text of an editable control was edited by the user; `text` is its
 // whole new text. No event yet: the field is completed when left.
+// Control 0: the control that has the focus when the input is taken; the
+// runtime then marks its text changed, so the backend shows it (for input
+// that no widget has shown yet, such as scripted typing).
 void text_edited(Window& window, int control, std::string_view text);
 // The user moved the selection inside the focused control (no event).
 void selection_changed(Window& window, int control, int selection_start, int selection_end);

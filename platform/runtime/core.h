@@ -69,6 +69,10 @@ public:
     bool alt_down = false;
     Cursor cursor = Cursor::Default;
     int next_handle = 1;
+    // While input is being applied: where input reported meanwhile (a
+    // widget's reaction to a key handed back) goes, so that it is taken
+    // right after the key, before input queued earlier. -1 otherwise.
+    int insert_at = -1;
 
     Window* active() const { return open_windows.empty() ? nullptr : open_windows.back(); }
     std::int64_t now_ms();

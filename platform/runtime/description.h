@@ -86,7 +86,7 @@ struct Color {
 };
 
 struct Font {
-    std::string name;   // "" = the window's font
+    std::string name{};   // "" = the window's font
     int size = 0;       // points; 0 = the window's size
     bool bold = false;
     bool italic = false;
@@ -98,20 +98,20 @@ enum class Alignment { Default, Left, Center, Right };
 // One item of a list kind: the text shown and the value stored in the bound
 // variable when the item is chosen ("" = the text itself).
 struct ListItem {
-    std::string text;
-    std::string value;
+    std::string text{};
+    std::string value{};
 };
 
 struct ControlDescription {
-    std::string name;                  // "?L:MONTHLYSALARY"; unique within the window
+    std::string name{};                  // "?L:MONTHLYSALARY"; unique within the window
     ControlKind kind = ControlKind::String;
-    std::string text;                  // caption, constant text, group title
-    std::string picture;               // display picture of a bound value: "N14.2", "s255"
+    std::string text{};                  // caption, constant text, group title
+    std::string picture{};               // display picture of a bound value: "N14.2", "s255"
     bool bound = false;                // takes the next binding (see above)
-    Rect at;                           // dialog units
-    Font font;
-    std::optional<Color> color;        // text colour
-    std::optional<Color> background;   // fill colour (panels, boxes, spins)
+    Rect at{};                           // dialog units
+    Font font{};
+    std::optional<Color> color{};        // text colour
+    std::optional<Color> background{};   // fill colour (panels, boxes, spins)
     Alignment alignment = Alignment::Default;
     // Style flags
     bool transparent = false;          // drawn over what lies below
@@ -122,37 +122,37 @@ struct ControlDescription {
     bool immediate = false;            // Imm: typing raises NewSelection at once
     bool single_line = true;           // text boxes: false for a multi-line box
     bool flat = false;                 // buttons: no border
-    std::string tooltip;
-    std::string message;               // status-bar message
-    std::string help;                  // Hlp
+    std::string tooltip{};
+    std::string message{};               // status-bar message
+    std::string help{};                  // Hlp
     // Numeric range and step of spins (and of any numeric field); decimal
     // text such as "1", "366", "0.5".
-    std::optional<std::string> range_low;
-    std::optional<std::string> range_high;
+    std::optional<std::string> range_low{};
+    std::optional<std::string> range_high{};
     std::string step = "1";
-    std::vector<ListItem> items;       // list kinds
-    std::string value;                 // radio: value stored when chosen; check: value when on ("1")
+    std::vector<ListItem> items{};       // list kinds
+    std::string value{};                 // radio: value stored when chosen; check: value when on ("1")
     std::string off_value = "0";       // check: value when off
-    std::string icon;                  // icon or image resource name ("Graphics\\Clear.ico")
+    std::string icon{};                  // icon or image resource name ("Graphics\\Clear.ico")
 };
 
 struct WindowDescription {
-    std::string title;
+    std::string title{};
     int width = 0;                     // dialog units
     int height = 0;
-    std::optional<int> x;              // no position: placed by the system
-    std::optional<int> y;
+    std::optional<int> x{};              // no position: placed by the system
+    std::optional<int> y{};
     Font font = {.name = "Arial", .size = 10};
-    std::string icon;
+    std::string icon{};
     bool resizable = false;            // false: fixed frame
     bool centered = false;
     bool gray = false;                 // gray background
     bool system_menu = true;
     int buffer = 0;                    // Buffer: paint through an off-screen copy
-    std::string help;                  // Hlp
+    std::string help{};                  // Hlp
     int timer = 0;                     // Timer in hundredths of a second (0 = none)
-    std::vector<ControlDescription> controls;
-    std::string name;                  // the window's own name ("P1$QW"), for tools; may be empty
+    std::vector<ControlDescription> controls{};
+    std::string name{};                  // the window's own name ("P1$QW"), for tools; may be empty
 };
 
 } // namespace rt

@@ -24,7 +24,15 @@ std::int64_t Core::now_ms()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Core::queue_input(InputRecord record) { input.push_back(std::move(record)); }
+void Core::queue_input(InputRecord record)
+{
+    if (insert_at >= 0 && insert_at <= static_cast<int>(input.size())) {
+        input.insert(input.begin() + insert_at, std::move(record));
+        ++insert_at;
+        return;
+    }
+    input.push_back(std::move(record));
+}
 
 bool Core::take_input()
 {
@@ -53,6 +61,11 @@ bool Core::take_input()
     default: break;
     }
     if (window != active()) return true; // only the innermost window takes input
+    struct InsertFront {
+        int& at;
+        explicit InsertFront(int& a) : at(a) { at = 0; }
+        ~InsertFront() { at = -1; }
+    } insert_front(insert_at);
     switch (in.kind) {
     case InputKind::Key: m.key(in.code); break;
     case InputKind::TextEdited: m.text_edited(in.control, in.text); break;

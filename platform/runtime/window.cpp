@@ -480,17 +480,21 @@ void Window::Impl::focus_by_user(int control)
 
 void Window::Impl::text_edited(int control, const std::string& text)
 {
+    const bool not_shown_yet = control == 0;
+    if (not_shown_yet) control = state.focus;
     ControlRecord* r = record(control);
     if (!r || !IsEditable(r->description->kind) || !can_focus(control) || r->state.read_only) return;
     if (control != state.focus) {
         if (!complete_field(0)) return;
         move_focus(control, 0, 0);
     }
+    if (not_shown_yet && r->state.text != text) mark(*r, ChangedText);
     r->state.text = text;
     r->edited = true;
     int length = static_cast<int>(text.size());
     state.selection_start = length + 1;
     state.selection_end = length;
+    window_changes |= ChangedFocus;
     if (r->immediate) push(EVENT_NewSelection, control);
 }
 

@@ -1,0 +1,350 @@
+// Event loops and the window controller: responses, shutdown, nested
+// procedures, posted events, timers, synthesised keys, services, the layout
+// resizer and placements.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/runtime/runtime.h"
+#include "tests/runtime/test_window.h"
+
+namespace {
+
+using namespace testing_window;
+using ::testing::ElementsAre;
+using rt::HeadlessBackend;
+
+class LoopTest : public ::testing::Test {
+protected:
+    HeadlessBackend screen;
+    Variables vars;
+    rt::Window window{Description(), vars.bindings()};
+    RecordingController controller{window};
+};
+
+TEST_F(LoopTest, RegisteredButtonGivesItsResponse)
+{
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_FALSE(window.is_open());
+    EXPECT_EQ(controller.seen.back(), (Seen{rt::EVENT_CloseWindow, 0, 0}));
+}
+
+TEST_F(LoopTest, CancelButtonAndCloseBoxGiveTwo)
+{
+    screen.then([](HeadlessBackend& s) { s.click("?CANCEL"); });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+
+    RecordingController again(window);
+    screen.then([](HeadlessBackend& s) { s.close(); });
+    EXPECT_EQ(again.RunProcedure(), 2);
+    EXPECT_EQ(again.RESPONSE, 0);
+}
+
+TEST_F(LoopTest, CloseRequestRefusedKeepsTheWindowOpen)
+{
+    controller.event_hook = [&] {
+        return rt::CurrentEvent() == rt::EVENT_CloseWindow && controller.RESPONSE == 0 ? rt::LevelHandled : 0;
+    };
+    screen.then([](HeadlessBackend& s) { s.close(); });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_TRUE(rt::ActiveWindow() != nullptr);
+        s.click("?OK");
+    });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+}
+
+TEST_F(LoopTest, SecondShutdownGivesFiveAndShutdownWithoutSetupToo)
+{
+    RecordingController never_set_up(window);
+    EXPECT_EQ(never_set_up.Shutdown(), rt::LevelHandled);
+
+    rt::LayoutResizer resizer;
+    rt::ToolbarTargetList toolbar;
+    controller.setup_hook = [&] {
+        controller.WindowControllerSetToolbar(toolbar);
+        resizer.LayoutResizerSetup(rt::LayoutResizer::ScaleAll, false, false);
+        resizer.LayoutResizerApplyControlDefaults();
+        controller.WindowControllerSetResizer(resizer);
+        return rt::LevelGoOn;
+    };
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    controller.RunProcedure();
+    EXPECT_EQ(controller.DEAD, 1);
+    EXPECT_TRUE(toolbar.killed());
+    EXPECT_EQ(resizer.window(), nullptr);
+    EXPECT_EQ(controller.BUTTONS, nullptr);
+    EXPECT_EQ(controller.Shutdown(), rt::LevelHandled);
+}
+
+TEST_F(LoopTest, SetupFailingSkipsTheLoopButShutdownRuns)
+{
+    controller.setup_hook = [] { return rt::LevelStop; };
+    screen.then([](HeadlessBackend&) { ADD_FAILURE() << "the loop ran"; });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_TRUE(controller.seen.empty());
+    EXPECT_EQ(controller.shutdowns, 1);
+    EXPECT_EQ(controller.DEAD, 1);
+}
+
+TEST_F(LoopTest, LevelThreeEndsTheLoop)
+{
+    controller.event_hook = [] { return rt::EventControl() == HEADER ? rt::LevelStop : 0; };
+    screen.then([](HeadlessBackend& s) { s.click("?HEADER"); });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_FALSE(window.is_open());
+}
+
+TEST_F(LoopTest, PostedEventGoesToTheBackOfTheQueue)
+{
+    controller.event_hook = [] {
+        if (rt::CurrentEvent() == rt::EVENT_OpenWindow) rt::PostEvent(rt::EVENT_Accepted, HEADER);
+        return 0;
+    };
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    controller.RunProcedure();
+    ASSERT_GE(controller.seen.size(), 3u);
+    EXPECT_THAT(std::vector<Seen>(controller.seen.begin(), controller.seen.begin() + 3),
+                ElementsAre(Seen{rt::EVENT_OpenWindow, 0, 0}, Seen{rt::EVENT_Selected, SALARY, 0},
+                            Seen{rt::EVENT_Accepted, HEADER, 0}));
+}
+
+// A window procedure opened from an Accepted handler runs its own loop to
+// the end; the outer loop waits, and events posted to the outer window wait
+// with it.
+TEST_F(LoopTest, NestedProcedureRunsItsOwnLoopAndPostedEventsWait)
+{
+    Variables inner_vars;
+    rt::WindowDescription inner_description = Description();
+    inner_description.title = "Inner";
+    rt::Window inner_window(inner_description, inner_vars.bindings());
+    RecordingController inner(inner_window);
+    int inner_response = 0;
+    std::vector<std::string> order;
+
+    controller.setup_hook = [&] {
+        controller.BUTTONS->delete_all();
+        controller.WindowControllerRegisterButton(OK, 1);
+        return rt::LevelGoOn;
+    };
+    controller.event_hook = [&] {
+        if (rt::CurrentEvent() == rt::EVENT_Accepted && rt::EventControl() == HEADER) order.push_back("outer posted");
+        if (rt::CurrentEvent() == rt::EVENT_GainFocus) order.push_back("outer gains focus");
+        return 0;
+    };
+    controller.accepted_hook = [&] {
+        if (rt::AcceptedControl() != CANCEL) return;
+        rt::PostEvent(rt::EVENT_Accepted, HEADER); // to the outer window: waits
+        order.push_back("inner starts");
+        inner_response = inner.RunProcedure();
+        order.push_back("inner returned");
+        EXPECT_EQ(rt::ActiveWindow(), &window);
+        EXPECT_EQ(rt::CurrentEvent(), rt::EVENT_Accepted); // the outer event is current again
+        EXPECT_EQ(rt::AcceptedControl(), CANCEL);
+    };
+    inner.event_hook = [&] {
+        if (rt::CurrentEvent() == rt::EVENT_OpenWindow) {
+            order.push_back("inner opened");
+            window.post(rt::EVENT_Accepted, HEADER); // to the outer window from inside
+        }
+        return 0;
+    };
+
+    screen.then([](HeadlessBackend& s) { s.click("?CANCEL"); });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Inner");
+        s.type("5");
+        s.press("Tab");
+    });
+    screen.then([&](HeadlessBackend& s) { s.click("?OK"); }); // the inner window's OK
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Test window");
+        s.click("?OK");
+    });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_EQ(inner_response, 1);
+    EXPECT_EQ(inner_vars.salary.to_plain_string(), "5.00");
+    EXPECT_TRUE(vars.salary.is_zero());
+    EXPECT_THAT(order, ElementsAre("inner starts", "inner opened", "inner returned", "outer posted",
+                                   "outer posted", "outer gains focus"));
+}
+
+TEST_F(LoopTest, TimerFiresAtItsIntervalOnTheVirtualClock)
+{
+    std::vector<std::int64_t> fired;
+    controller.event_hook = [&] {
+        if (rt::CurrentEvent() == rt::EVENT_Timer) {
+            fired.push_back(screen.now());
+            if (fired.size() == 3) controller.CloseWithResponse(1);
+        }
+        return 0;
+    };
+    controller.setup_hook = [] {
+        rt::PropertySet(0, rt::Property::Timer, 10); // a tenth of a second
+        return rt::LevelGoOn;
+    };
+    screen.then([](HeadlessBackend& s) { s.advance_time(50); }); // not due yet
+    screen.then([](HeadlessBackend& s) { s.advance_time(60); }); // due at 100
+    // then the script has ended: the clock runs to each next timer
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_THAT(fired, ElementsAre(110, 210, 310));
+}
+
+TEST_F(LoopTest, SynthesisedShiftTabArrivesAsOneKey)
+{
+    rt::ClearKeybdEventLog();
+    screen.then([](HeadlessBackend& s) {
+        rt::keybd_event(rt::ShiftKey, 0, 0, 0);
+        rt::keybd_event(rt::TabKey, 0, 0, 0);
+        rt::keybd_event(rt::TabKey, 0, rt::KEYEVENTF_KEYUP, 0);
+        rt::keybd_event(rt::ShiftKey, 0, rt::KEYEVENTF_KEYUP, 0);
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), "?CHOICE");
+        rt::keybd_event(rt::TabKey, 0, 0, 0); // Shift is up again: a plain Tab
+        rt::keybd_event(rt::TabKey, 0, rt::KEYEVENTF_KEYUP, 0);
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), "?SALARY");
+        rt::QueueKeystroke(rt::TabKey);
+        rt::QueueKeystroke(rt::TabKey);
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), "?DEPENDANTS");
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+    EXPECT_EQ(rt::KeybdEventLog().size(), 6u);
+    EXPECT_EQ(rt::KeybdEventLog()[2], (rt::KeybdEventCall{rt::TabKey, 0, rt::KEYEVENTF_KEYUP, 0}));
+    auto keys = controller.only({rt::EVENT_Selected});
+    EXPECT_EQ(keys[1], (Seen{rt::EVENT_Selected, CHOICE, 0}));
+}
+
+TEST_F(LoopTest, MessageBoxIsShownThroughTheBackendAndAnswers)
+{
+    rt::ErrorReporter reporter;
+    reporter.setup();
+    rt::InstallMessageBoxSink(reporter);
+    screen.answer_next_message(rt::BUTTON_NO);
+    EXPECT_EQ(rt::MessageDialog("Sure?", "Question", rt::ICON_Question, rt::BUTTON_YES | rt::BUTTON_NO), rt::BUTTON_NO);
+    EXPECT_EQ(rt::MessageDialog("Done"), rt::BUTTON_OK);
+    reporter.report("No Records", "There are no records available to process.");
+    ASSERT_EQ(screen.messages().size(), 3u);
+    EXPECT_EQ(screen.messages()[0].request.default_button, rt::BUTTON_YES);
+    EXPECT_EQ(screen.messages()[1].request.caption, "Message");
+    EXPECT_EQ(screen.messages()[2].request.caption, "No Records");
+    EXPECT_EQ(screen.messages()[2].request.text, "There are no records available to process.");
+}
+
+TEST_F(LoopTest, BeepAndCursorGoToTheBackend)
+{
+    rt::MessageBeep(rt::BEEP_Simple);
+    rt::MouseCursorSet(rt::Cursor::Hand);
+    EXPECT_EQ(screen.cursor(), rt::Cursor::Hand);
+    rt::MouseCursorSet(rt::Cursor::Default);
+    EXPECT_EQ(screen.cursor(), rt::Cursor::Default);
+    EXPECT_THAT(screen.beeps(), ElementsAre(0xFFFFFFFFu));
+}
+
+TEST_F(LoopTest, ScaleAllResizesEveryControlWithTheWindow)
+{
+    rt::LayoutResizer resizer;
+    controller.setup_hook = [&] {
+        resizer.LayoutResizerSetup(rt::LayoutResizer::ScaleAll, false, false);
+        resizer.LayoutResizerApplyControlDefaults();
+        controller.WindowControllerSetResizer(resizer);
+        return rt::LevelGoOn;
+    };
+    screen.then([](HeadlessBackend& s) { s.resize(600, 100); });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.control_on_screen("?SALARY").state.at, (rt::Rect{120, 2, 120, 5}));
+        EXPECT_EQ(s.control_on_screen("?OK").state.at, (rt::Rect{400, 90, 80, 7}));
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+    EXPECT_EQ(controller.only({rt::EVENT_Sized}).size(), 1u);
+}
+
+TEST_F(LoopTest, KeepLayoutAnchorsButtonsScalesEntriesStretchesListsAndHoldsTheMinimum)
+{
+    rt::LayoutResizer resizer;
+    controller.setup_hook = [&] {
+        resizer.LayoutResizerSetup(rt::LayoutResizer::KeepLayout, true, false);
+        resizer.LayoutResizerApplyControlDefaults();
+        controller.WindowControllerSetResizer(resizer);
+        return rt::LevelGoOn;
+    };
+    screen.then([](HeadlessBackend& s) { s.resize(400, 260); });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.control_on_screen("?OK").state.at, (rt::Rect{300, 240, 40, 14}));      // right, bottom
+        EXPECT_EQ(s.control_on_screen("?AGREE").state.at, (rt::Rect{250, 4, 60, 10}));     // right, top
+        EXPECT_EQ(s.control_on_screen("?SALARY").state.at, (rt::Rect{80, 4, 80, 10}));     // scaled across
+        EXPECT_EQ(s.control_on_screen("?AGE").state.at, (rt::Rect{60, 52, 160, 90}));      // stretched
+        s.resize(100, 50); // below the design size: held at 300 x 200
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.screen()->state.width, 300);
+        EXPECT_EQ(s.screen()->state.height, 200);
+        EXPECT_EQ(s.control_on_screen("?OK").state.at, (rt::Rect{200, 180, 40, 14}));
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+}
+
+TEST_F(LoopTest, PlacementIsKeptAcrossClosing)
+{
+    rt::WindowPlacement p;
+    p.x = 10;
+    p.y = 20;
+    p.width = 320;
+    window.set_placement(p);
+    window.maximize();
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_TRUE(s.screen()->state.maximized);
+        EXPECT_EQ(s.screen()->state.width, 320);
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+    rt::WindowPlacement after = window.placement();
+    EXPECT_EQ(after.x, 10);
+    EXPECT_EQ(after.y, 20);
+    EXPECT_EQ(after.width, 320);
+    EXPECT_EQ(after.height, 200);
+    EXPECT_EQ(after.maximize, true);
+}
+
+TEST_F(LoopTest, EndedScriptClosesTheWindowsOrReportsTheHang)
+{
+    EXPECT_EQ(controller.RunProcedure(), 2); // closed through the close box
+
+    RecordingController stubborn(window);
+    stubborn.event_hook = [] { return rt::CurrentEvent() == rt::EVENT_CloseWindow ? rt::LevelHandled : 0; };
+    EXPECT_THROW(stubborn.RunProcedure(), rt::HeadlessHang);
+}
+
+TEST_F(LoopTest, EndedScriptCanThrowInstead)
+{
+    screen.set_when_script_ends(HeadlessBackend::WhenScriptEnds::Throw);
+    EXPECT_THROW(controller.RunProcedure(), rt::HeadlessScriptEnded);
+}
+
+TEST_F(LoopTest, ActionsOnUnknownControlsFailLoudly)
+{
+    screen.then([](HeadlessBackend& s) { s.click("?NOPE"); });
+    EXPECT_THROW(controller.RunProcedure(), rt::HeadlessActionError);
+}
+
+TEST_F(LoopTest, DumpListsWhatTheWindowShows)
+{
+    std::string dump;
+    screen.then([&](HeadlessBackend& s) {
+        dump = s.dump();
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+    EXPECT_THAT(dump, ::testing::HasSubstr("window \"Test window\" 300x200"));
+    EXPECT_THAT(dump, ::testing::HasSubstr("2 ?SALARY entry \"0.00\" <focus>"));
+    EXPECT_THAT(dump, ::testing::HasSubstr("?PERIOD droplist \" Monthly\""));
+}
+
+} // namespace
