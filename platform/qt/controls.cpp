@@ -1,0 +1,280 @@
+#include "platform/qt/controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionSpinBox>
+#include <qdrawutil.h>
+
+namespace rt::qt {
+
+namespace {
+
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 80;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TextLabel
+
+TextLabel::TextLabel(QWidget* parent) : QWidget(parent) {}
+
+void TextLabel::set_text(const QString& text)
+{
+    if (text_ == text) return;
+    text_ = text;
+    update();
+}
+
+void TextLabel::set_colour(std::optional<QColor> colour)
+{
+    colour_ = colour;
+    update();
+}
+
+void TextLabel::set_fill(std::optional<QColor> fill)
+{
+    fill_ = fill;
+    update();
+}
+
+void TextLabel::set_alignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void TextLabel::set_mnemonic(bool on)
+{
+    mnemonic_ = on;
+    update();
+}
+
+int TextLabel::natural_width() const
+{
+    QString shown = text_;
+    if (mnemonic_) {
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    }
+    QFontMetrics metrics(font());
+    int width = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width + 1;
+}
+
+void TextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (fill_) painter.fillRect(rect(), *fill_);
+    painter.setFont(font());
+    QColor colour = colour_.value_or(palette().color(QPalette::WindowText));
+    if (!isEnabled()) colour = palette().color(QPalette::Disabled, QPalette::WindowText);
+    painter.setPen(colour);
+    int flags = static_cast<int>(alignment_) | Qt::AlignTop | Qt::TextExpandTabs;
+    if (mnemonic_) flags |= Qt::TextShowMnemonic;
+    painter.drawText(rect(), flags, text_);
+}
+
+// ---------------------------------------------------------------------------
+// PanelView
+
+PanelView::PanelView(QWidget* parent) : QWidget(parent) {}
+
+void PanelView::set_fill(std::optional<QColor> fill)
+{
+    fill_ = fill;
+    update();
+}
+
+void PanelView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (fill_) {
+        painter.fillRect(rect(), *fill_);
+        return;
+    }
+    qDrawShadePanel(&painter, rect(), palette(), /*sunken=*/true, 1);
+}
+
+// ---------------------------------------------------------------------------
+// ImageView
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+
+void ImageView::set_pixmap(const QPixmap& pixmap)
+{
+    pixmap_ = pixmap;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    if (pixmap_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), pixmap_);
+}
+
+// ---------------------------------------------------------------------------
+// ShapeView
+
+ShapeView::ShapeView(QWidget* parent, Shape shape) : QWidget(parent), shape_(shape) {}
+
+void ShapeView::set_colour(std::optional<QColor> colour)
+{
+    colour_ = colour;
+    update();
+}
+
+void ShapeView::set_fill(std::optional<QColor> fill)
+{
+    fill_ = fill;
+    update();
+}
+
+void ShapeView::set_line(QPoint from, QPoint to)
+{
+    from_ = from;
+    to_ = to;
+    update();
+}
+
+void ShapeView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor colour = colour_.value_or(QColor(Qt::black));
+    if (shape_ == Shape::Line) {
+        painter.setPen(QPen(colour, 1));
+        painter.drawLine(from_, to_);
+        return;
+    }
+    if (fill_) painter.fillRect(rect(), *fill_);
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------------------
+// HotRegion
+
+HotRegion::HotRegion(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void HotRegion::enterEvent(QEnterEvent*)
+{
+    if (on_enter) on_enter();
+}
+
+void HotRegion::leaveEvent(QEvent*)
+{
+    if (on_leave) on_leave();
+}
+
+void HotRegion::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void HotRegion::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    if (!rect().contains(event->position().toPoint())) return;
+    if (was_pressed) {
+        if (on_click) on_click();
+    } else if (on_release) {
+        on_release();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// SpinView
+
+SpinView::SpinView(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this))
+{
+    edit_->setFrame(false);
+    setAttribute(Qt::WA_Hover);
+    repeat_.setSingleShot(false);
+    QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
+        repeat_.setInterval(kRepeatIntervalMs);
+        step();
+    });
+}
+
+void SpinView::init_option(QStyleOptionSpinBox& option) const
+{
+    option.initFrom(this);
+    option.rect = rect();
+    option.frame = true;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                         QStyle::SC_SpinBoxEditField;
+    option.stepEnabled = isEnabled() && !edit_->isReadOnly()
+                             ? (QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled)
+                             : QAbstractSpinBox::StepNone;
+    option.activeSubControls = pressed_;
+    if (pressed_ != QStyle::SC_None) option.state |= QStyle::State_Sunken;
+    if (edit_->hasFocus()) option.state |= QStyle::State_HasFocus;
+}
+
+void SpinView::paintEvent(QPaintEvent*)
+{
+    QStyleOptionSpinBox option;
+    init_option(option);
+    QPainter painter(this);
+    style()->drawComplexControl(QStyle::CC_SpinBox, &option, &painter, this);
+}
+
+void SpinView::resizeEvent(QResizeEvent*)
+{
+    QStyleOptionSpinBox option;
+    init_option(option);
+    edit_->setGeometry(style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this));
+}
+
+void SpinView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        repeat_.stop();
+        pressed_ = QStyle::SC_None;
+    }
+    QWidget::changeEvent(event);
+}
+
+void SpinView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !isEnabled() || edit_->isReadOnly()) return;
+    QStyleOptionSpinBox option;
+    init_option(option);
+    QStyle::SubControl hit =
+        style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, event->position().toPoint(), this);
+    if (hit != QStyle::SC_SpinBoxUp && hit != QStyle::SC_SpinBoxDown) return;
+    pressed_ = hit;
+    update();
+    step();
+    repeat_.start(kRepeatDelayMs);
+}
+
+void SpinView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    repeat_.stop();
+    if (pressed_ != QStyle::SC_None) {
+        pressed_ = QStyle::SC_None;
+        update();
+    }
+}
+
+void SpinView::step()
+{
+    if (!on_step || pressed_ == QStyle::SC_None) return;
+    on_step(pressed_ == QStyle::SC_SpinBoxUp ? Step::Up : Step::Down);
+}
+
+} // namespace rt::qt
