@@ -75,6 +75,7 @@ struct MessageBoxRequest {
     std::string icon;        // ICON_...
     int buttons = BUTTON_OK; // MessageButton bits
     int default_button = 0;  // one of the bits; 0: the first offered
+    int style = 0;           // reserved: 0
 };
 
 enum class WaitResult {

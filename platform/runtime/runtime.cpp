@@ -279,7 +279,7 @@ void MessageBeep(unsigned beep_type)
 }
 
 int MessageDialog(std::string_view text, std::string_view caption, std::string_view icon, int buttons,
-                  int default_button)
+                  int default_button, int style)
 {
     MessageBoxRequest request;
     request.text = std::string(text);
@@ -287,6 +287,7 @@ int MessageDialog(std::string_view text, std::string_view caption, std::string_v
     request.icon = std::string(icon);
     request.buttons = buttons == 0 ? BUTTON_OK : buttons;
     request.default_button = default_button;
+    request.style = style;
     if (request.default_button == 0 || (request.default_button & request.buttons) == 0) {
         for (int bit = 1; bit <= BUTTON_HELP; bit <<= 1) {
             if (request.buttons & bit) {

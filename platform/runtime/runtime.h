@@ -5,6 +5,9 @@
 // the user's input. Control numbers are positions in that window's control
 // table; 0 is the window itself.
 //
+// A window's timer (its Timer property) fires only while that window's own
+// loop waits for an event; an outer window's timer waits for its loop.
+//
 // Event loops nest: a window procedure started from inside an event handler
 // opens its window (which becomes the active window) and runs its own loop
 // until the window closes; then the outer loop goes on. An event posted to an
@@ -83,11 +86,11 @@ void MessageBeep(unsigned beep_type = BEEP_Simple);
 
 // Shows a modal message box through the backend and returns the button
 // chosen (MessageButton). An empty caption gives "Message"; buttons 0 gives
-// OK. Without a backend the box is not shown and default_button (or the
-// first offered button) is the answer.
+// OK; a default button that is not offered gives the first offered one.
+// Without a backend the box is not shown and that default is the answer.
 int MessageDialog(std::string_view text, std::string_view caption = {},
                   std::string_view icon = ICON_None, int buttons = BUTTON_OK,
-                  int default_button = 0);
+                  int default_button = 0, int style = 0);
 
 // Sets the mouse cursor shown over the program's windows.
 void MouseCursorSet(Cursor cursor);

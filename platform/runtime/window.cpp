@@ -414,6 +414,7 @@ bool Window::Impl::complete_field(int key)
     r->edited = false;
     if (!store_text(*r, r->state.text)) {
         push(EVENT_Rejected, r->number, key);
+        window_changes |= ChangedFocus; // a toolkit that moved its focus already moves it back
         return false;
     }
     redisplay_group(*r);
@@ -483,7 +484,10 @@ void Window::Impl::text_edited(int control, const std::string& text)
     const bool not_shown_yet = control == 0;
     if (not_shown_yet) control = state.focus;
     ControlRecord* r = record(control);
-    if (!r || !IsEditable(r->description->kind) || !can_focus(control) || r->state.read_only) return;
+    if (!r || !IsEditable(r->description->kind) || !can_focus(control) || r->state.read_only) {
+        if (r) mark(*r, ChangedText); // show the runtime's text again
+        return;
+    }
     if (control != state.focus) {
         if (!complete_field(0)) return;
         move_focus(control, 0, 0);
@@ -589,6 +593,9 @@ void Window::Impl::spin(int control, SpinDirection direction, int key)
         return;
     }
     if (!r->binding) return;
+    // A step that changes nothing still re-shows the value, for a toolkit
+    // whose widget stepped on its own.
+    mark(*r, ChangedText);
     std::optional<Decimal> old_value = numeric_value(*r);
     if (!old_value || old_value->overflow()) return;
     Decimal value;

@@ -148,6 +148,21 @@ TEST_F(WindowTest, ClickingElsewhereCompletesTheField)
                             Seen{rt::EVENT_Accepted, OK, 0}));
 }
 
+TEST_F(WindowTest, ImmediateFieldRaisesNewSelectionWhileTyping)
+{
+    window.set(NOTE, rt::Property::Imm, true);
+    screen.then([](HeadlessBackend& s) {
+        s.click("?NOTE");
+        s.type("a");
+        s.click("?TIMES");
+        s.type("2"); // not immediate: nothing until it is left
+    });
+    finish();
+    controller.forget();
+    run();
+    EXPECT_THAT(controller.only({rt::EVENT_NewSelection}), ElementsAre(Seen{rt::EVENT_NewSelection, NOTE, 0}));
+}
+
 TEST_F(WindowTest, TextLongerThanItsPictureIsRejected)
 {
     screen.then([](HeadlessBackend& s) {
