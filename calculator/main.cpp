@@ -1,7 +1,27 @@
-#include <cstdio>
+// The program: starts the display backend and runs the process frame around
+// ProgramMain (module and thread start routines, the calculator, the end
+// routines). The command line is not read; Qt may take its own options.
 
-int main()
+#include "calculator/window/program_main.h"
+
+#if QV_WITH_QT_BACKEND
+#include "calculator/window/default_printer.h"
+#include "platform/qt/qt_backend.h"
+#else
+#include <cstdio>
+#endif
+
+int main(int argc, char** argv)
 {
-    std::puts("The calculator window is not available yet.");
+#if QV_WITH_QT_BACKEND
+    rt::QtBackend display(argc, argv);
+    quorva::InstallDefaultPrinter();
+    quorva::RunProgram();
+    return 0;
+#else
+    (void)argc;
+    (void)argv;
+    std::fputs("This build has no display backend; configure with QV_WITH_QT=ON.\n", stderr);
     return 1;
+#endif
 }

@@ -49,7 +49,7 @@ public:
     explicit HeadlessSession(rt::HeadlessBackend& backend) : backend_(backend) {}
     void type(std::string_view text) override { backend_.type(text); }
     void key(int key_code) override { backend_.press(key_code); }
-    bool advance_timers() override
+    bool timer_pending() override
     {
         const std::int64_t before = backend_.now();
         backend_.wait_for_timer();
@@ -130,10 +130,11 @@ int Run(int argc, char** argv)
     std::unique_ptr<Session> session;
 #if QV_DRIVER_WITH_QT
     std::unique_ptr<QtDriverSession> qt;
+    std::shared_ptr<void> painter_application;
     if (options->qt) {
         qt = std::make_unique<QtDriverSession>(argc, argv);
     } else if (!options->print_to.empty()) {
-        EnsureGuiApplication(argc, argv); // the PDF target paints with Qt
+        painter_application = MakeGuiApplication(argc, argv); // the PDF target paints with Qt
     }
 #else
     if (options->qt || !options->print_to.empty()) {
@@ -156,7 +157,10 @@ int Run(int argc, char** argv)
 #if QV_DRIVER_WITH_QT
     if (qt) qt->set_runner(runner);
 #endif
-    if (headless) headless->set_script([&runner](rt::HeadlessBackend&) { return runner.RunUntilInput(); });
+    // The headless backend moves its clock to a pending timer itself when
+    // "wait" stays; the script ends the program by closing its windows.
+    if (headless)
+        headless->set_script([&runner](rt::HeadlessBackend&) { return runner.RunUntilInput() != RunResult::Ended; });
 
     int status = 0;
     try {

@@ -1,8 +1,10 @@
 #include "tools/calc-driver/runner.h"
 
 #include <cctype>
+#include <chrono>
 #include <utility>
 
+#include "calculator/window/shell.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/view.h"
 #include "report/table/rptmem.h"
@@ -72,18 +74,21 @@ ScriptRunner::ScriptRunner(std::vector<Action> actions, Session& session, std::o
 {
 }
 
-bool ScriptRunner::RunUntilInput()
+RunResult ScriptRunner::RunUntilInput()
 {
     while (!finished()) {
         const Action& action = actions_[next_];
         bool gave_input = false;
         try {
             if (action.kind == ActionKind::Wait) {
-                if (wait_rounds_ < kMostWaitRounds && session_.advance_timers()) {
+                if (wait_rounds_ < kMostWaitRounds && session_.timer_pending()) {
                     ++wait_rounds_;
-                    return true;
+                    return RunResult::LetTimeRun;
                 }
                 wait_rounds_ = 0;
+                // The openers started by the contact links count as the
+                // program's work too.
+                rt::WaitForShellOpeners(std::chrono::seconds(10));
             } else {
                 gave_input = Perform(action);
             }
@@ -93,10 +98,10 @@ bool ScriptRunner::RunUntilInput()
             throw ScriptFailure(action.line, e.what());
         }
         ++next_;
-        if (gave_input) return true;
+        if (gave_input) return RunResult::Input;
     }
     out_.flush();
-    return false;
+    return RunResult::Ended;
 }
 
 bool ScriptRunner::Perform(const Action& action)

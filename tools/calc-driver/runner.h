@@ -33,22 +33,29 @@ public:
     // Replaces the focused control's text.
     virtual void type(std::string_view text) = 0;
     virtual void key(int key_code) = 0;
-    // Lets a pending timer of the windows fall due; false when none is pending.
-    virtual bool advance_timers() = 0;
+    // For "wait": true while a timer of the windows is pending (a headless
+    // session moves its clock to it first), false when none is.
+    virtual bool timer_pending() = 0;
     // Writes a PNG of `window`; false (with a reason) when it cannot.
     virtual bool screenshot(rt::Window& window, const std::string& path, std::string& error) = 0;
     // The beeps so far.
     virtual int beeps() const = 0;
 };
 
+enum class RunResult {
+    Input,       // an action gave the program input
+    LetTimeRun,  // "wait": let the runtime wait for its pending timer
+    Ended,       // the script has ended
+};
+
 class ScriptRunner {
 public:
     ScriptRunner(std::vector<Action> actions, Session& session, std::ostream& out);
 
-    // Runs actions until one has given the program input (true) or the
-    // script has ended (false). Throws ScriptFailure for a line that cannot
-    // be carried out.
-    bool RunUntilInput();
+    // Runs actions until one has given the program input, a "wait" finds a
+    // timer pending, or the script has ended. Throws ScriptFailure for a line
+    // that cannot be carried out.
+    RunResult RunUntilInput();
     bool finished() const { return next_ >= actions_.size(); }
     // The line of the next action (0 when finished).
     int next_line() const { return finished() ? 0 : actions_[next_].line; }

@@ -10,7 +10,8 @@
 //   hover CONTROL           the mouse enters CONTROL
 //   leave CONTROL           the mouse leaves CONTROL
 //   close                   the close box of the innermost window
-//   wait                    lets the windows' timers run until none is pending
+//   wait                    lets the windows' timers run until none is pending,
+//                           and waits for the openers of the contact links
 //   dump                    prints every control of every open window
 //   get CONTROL PROPERTY    prints one property (RangeHigh, Tip, Msg, ...)
 //   rptmem                  prints the records of the report table

@@ -1,0 +1,9 @@
+#pragma once
+// Makes the system's default printer the program's print target. Kept in a
+// unit of its own: it needs only the printing layer, not the window runtime.
+
+namespace quorva {
+
+void InstallDefaultPrinter();
+
+} // namespace quorva

@@ -1,0 +1,21 @@
+#include "tools/calc-driver/pdf_output.h"
+
+#include <QGuiApplication>
+
+#include "platform/printing/print_targets.h"
+#include "platform/report/print_target.h"
+
+namespace calcdriver {
+
+std::shared_ptr<void> MakeGuiApplication(int& argc, char** argv)
+{
+    if (QCoreApplication::instance()) return nullptr;
+    return std::make_shared<QGuiApplication>(argc, argv);
+}
+
+void UsePdfPrintTarget(const std::string& path)
+{
+    rt::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
+}
+
+} // namespace calcdriver

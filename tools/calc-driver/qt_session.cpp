@@ -1,0 +1,103 @@
+#include "tools/calc-driver/qt_session.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/qt/key_codes.h"
+#include "platform/runtime/runtime.h"
+
+namespace calcdriver {
+
+namespace {
+
+constexpr int kMostClosePresses = 3;
+
+// The widget that takes the keys of the innermost window: the focused
+// control's, else the window's own.
+QWidget* KeyTarget(const rt::QtBackend& backend)
+{
+    rt::Window* window = rt::ActiveWindow();
+    if (!window) throw std::runtime_error("no window is open");
+    const int focus = window->state().focus;
+    QWidget* widget = focus > 0 ? backend.key_widget(*window, focus) : nullptr;
+    if (!widget) widget = backend.native_window(*window);
+    if (!widget) throw std::runtime_error("the innermost window is not shown");
+    return widget;
+}
+
+} // namespace
+
+QtDriverSession::QtDriverSession(int& argc, char** argv) : backend_(argc, argv) {}
+
+QtDriverSession::~QtDriverSession() = default;
+
+void QtDriverSession::set_runner(ScriptRunner& runner)
+{
+    runner_ = &runner;
+    backend_.set_idle_hook([this] { return OnIdle(); });
+}
+
+bool QtDriverSession::OnIdle()
+{
+    if (runner_ && !runner_->finished()) {
+        switch (runner_->RunUntilInput()) {
+        case RunResult::Input: return true;
+        case RunResult::LetTimeRun: return false;
+        case RunResult::Ended: break;
+        }
+    }
+    rt::Window* window = rt::ActiveWindow();
+    if (!window) return false;
+    if (window == closing_) {
+        if (++close_presses_ > kMostClosePresses)
+            throw std::runtime_error("window " + WindowLabel(*window) + " does not close when the script has ended");
+    } else {
+        closing_ = window;
+        close_presses_ = 1;
+    }
+    rt::input::close_box(*window);
+    return true;
+}
+
+void QtDriverSession::type(std::string_view text)
+{
+    QWidget* widget = KeyTarget(backend_);
+    for (char ch : text) {
+        // Printable ASCII keys carry the code of their upper-case character.
+        const QString typed = QString::fromLatin1(&ch, 1);
+        const auto qt_key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, qt_key, typed, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, qt_key, typed, Qt::NoModifier);
+    }
+}
+
+void QtDriverSession::key(int key_code)
+{
+    rt::qt::QtKeyPress press = rt::qt::QtKeyFromCode(key_code);
+    QWidget* widget = KeyTarget(backend_);
+    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+}
+
+bool QtDriverSession::timer_pending()
+{
+    for (rt::Window* window : rt::OpenWindows()) {
+        if (window->state().timer > 0) return true;
+    }
+    return false;
+}
+
+bool QtDriverSession::screenshot(rt::Window& window, const std::string& path, std::string& error)
+{
+    if (backend_.save_screenshot(window, path)) return true;
+    error = "the window could not be saved";
+    return false;
+}
+
+int QtDriverSession::beeps() const { return static_cast<int>(backend_.beeps().size()); }
+
+} // namespace calcdriver
