@@ -1,5 +1,7 @@
 #include "engine/calctax.h"
 
+#include <cmath>
+
 #include "engine/tax_tables.h"
 #include "platform/decimal/decimal.h"
 
@@ -8,6 +10,10 @@ namespace quorva {
 namespace {
 
 using rt::Decimal;
+// A working amount: cents like an 11-digit money amount, without its
+// 999,999,999.99 limit.
+using WideMoney = rt::Money<18>;
+__extension__ typedef __int128 Int128; // a GCC built-in type
 
 // The running call of the tax procedure.
 struct TaxCall {
@@ -20,19 +26,29 @@ struct TaxCall {
     double& tertiaryRebate;
     double& taxAfterRebates;
     // Working amounts, each rounded to cents.
-    Decimal excess;
-    Decimal marginalTax;
-    Decimal rebateTotal;
+    WideMoney excess;
+    WideMoney marginalTax;
+    WideMoney rebateTotal;
 };
-
-// A double stored into a money amount: 15 significant digits, then rounded
-// half away from zero to cents.
-Decimal StoreCents(double value) { return Decimal::from_double(value).round_half_away(2); }
 
 const Decimal& PerCent()
 {
     static const Decimal value = *Decimal::parse("0.01");
     return value;
+}
+
+// percent per cent of amount, exact, rounded half away from zero to cents.
+WideMoney PercentOf(const WideMoney& amount, double percent)
+{
+    if (!amount.overflow() && percent == std::floor(percent) && std::fabs(percent) <= 1000) {
+        // cents x percent / 100, in integers wide enough for any amount.
+        const Int128 product = static_cast<Int128>(amount.units()) * static_cast<long long>(percent);
+        const Int128 magnitude = product < 0 ? -product : product;
+        Int128 cents = magnitude / 100;
+        if (magnitude % 100 >= 50) ++cents;
+        return WideMoney::from_units(static_cast<long long>(product < 0 ? -cents : cents));
+    }
+    return WideMoney::from_decimal(amount.to_decimal() * (Decimal::from_double(percent) * PerCent()));
 }
 
 void WriteRebates(TaxCall& call, std::int16_t taxYear)
@@ -69,12 +85,9 @@ void TAXFROMBRACKET(TaxCall& call)
 {
     const TaxBracket& row = call.TTQ.buffer;
     const double base = row.TTQ_LOWER > 0 ? row.TTQ_LOWER - 1 : 0.0;
-    call.excess = call.income <= 0 ? Decimal() : StoreCents(call.income - base);
-
-    const Decimal rate = Decimal::from_double(row.TTQ_PERCENT) * PerCent();
-    call.marginalTax = (call.excess * rate).round_half_away(2);
-
-    call.rebateTotal = StoreCents(call.primaryRebate + call.secondaryRebate + call.tertiaryRebate);
+    call.excess = call.income <= 0 ? WideMoney() : WideMoney::from_double(call.income - base);
+    call.marginalTax = PercentOf(call.excess, row.TTQ_PERCENT);
+    call.rebateTotal = WideMoney::from_double(call.primaryRebate + call.secondaryRebate + call.tertiaryRebate);
 
     call.taxBeforeRebates = call.excess.sign() <= 0 ? 0.0 : row.TTQ_AMOUNT + call.marginalTax.to_double();
     const double afterRebates = call.taxBeforeRebates - call.rebateTotal.to_double();

@@ -13,11 +13,13 @@
 //   - An age band other than 1, 2 and 3 receives what band 1 receives, the
 //     primary rebate alone (every taxpayer is entitled to it); all three
 //     rebate outputs are always written.
-//   - The working amounts (excess, marginal tax, rebate total) are rounded
-//     half away from zero to cents exactly as an 11-digit money amount would
-//     be, but without its 999,999,999.99 limit, so an income of any size is
-//     taxed by the same formula; the marginal tax is the exact decimal
-//     product rate x excess, rounded to cents.
+//   - The working amounts (excess, marginal tax, rebate total) are money
+//     amounts of 18 digits instead of 11: rounded half away from zero to
+//     cents as usual, but an excess of 1,000,000,000.00 or more still fits,
+//     so every income the calculator can produce is taxed by the same
+//     formula. The marginal tax is the exact decimal product of the rate and
+//     the excess, rounded half away from zero to cents. An income that is
+//     not a number or infinite gives an infinite tax, never a figure.
 
 #include <cstdint>
 

@@ -13,6 +13,8 @@ namespace {
 
 using rt::Decimal;
 using rt::Money11;
+// Working amounts: cents like the calculator's amounts, 18 digits instead of 11.
+using WideMoney = rt::Money<18>;
 
 struct PeriodKind {
     char letter;
@@ -24,19 +26,20 @@ constexpr char kDailyPeriodType = 'D';
 constexpr std::int16_t kCommonYearDays = 365;
 constexpr std::int16_t kLeapYearDays = 366;
 
-// Stores into a money amount (rounding half away from zero at cents),
-// without its 11-digit limit.
-Decimal StoreCents(const Decimal& value) { return value.round_half_away(2); }
-Decimal StoreCents(double value) { return Decimal::from_double(value).round_half_away(2); }
-
 int NumericTaxYear()
 {
     const std::string text = G_TAXYEAR.trimmed();
-    std::size_t start = text.find_first_not_of(' ');
+    const std::size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos) return 0;
     int year = 0;
     std::from_chars(text.data() + start, text.data() + text.size(), year);
     return year;
+}
+
+// Stores a double as a whole number of units (rounded half away from zero).
+WideMoney WholeUnits(double value)
+{
+    return WideMoney::from_decimal(rt::Money<16, 0>::from_double(value).to_decimal());
 }
 
 } // namespace
@@ -52,16 +55,16 @@ std::int16_t PeriodsPerYear(char periodType)
 std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
 {
     const CalculatorInputs& in = v.inputs;
-    const Decimal S = in.L_MONTHLYSALARY.to_decimal();
-    const Decimal O = in.L_OVERTIME.to_decimal();
-    const Decimal C = in.L_OTHERTAXABLE.to_decimal();
-    const Decimal F = in.L_FRINGEBENEFITS.to_decimal();
-    const Decimal B = in.L_ALLOTHER.to_decimal();
-    const Decimal TA = in.L_ALLTRAVEL.to_decimal();
-    const Decimal V = in.L_PROVIDEDVEHICLE.to_decimal();
-    const Decimal PN = in.L_CONTRPENSION.to_decimal();
-    const Decimal RA = in.L_CONTRRETIREMENT.to_decimal();
-    const Decimal M = in.L_CONTRMEDEMPE.to_decimal();
+    const WideMoney S = in.L_MONTHLYSALARY;
+    const WideMoney O = in.L_OVERTIME;
+    const WideMoney C = in.L_OTHERTAXABLE;
+    const WideMoney F = in.L_FRINGEBENEFITS;
+    const WideMoney B = in.L_ALLOTHER;
+    const WideMoney TA = in.L_ALLTRAVEL;
+    const WideMoney V = in.L_PROVIDEDVEHICLE;
+    const WideMoney PN = in.L_CONTRPENSION;
+    const WideMoney RA = in.L_CONTRRETIREMENT;
+    const WideMoney M = in.L_CONTRMEDEMPE;
     const unsigned K = in.L_DEPENDANTS;
     const std::int16_t T = v.L_PERIODCALC;
     const char periodType = v.L_PERIODTYPE.view()[0];
@@ -69,21 +72,25 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
 
     v.L_PERIODSPERYEAR = PeriodsPerYear(periodType);
 
-    const Decimal travelIncluded = StoreCents(TA * AllowanceInclusionRate());
-    const Decimal vehicleIncluded = StoreCents(V * AllowanceInclusionRate());
-    const Decimal allDeductions = PN + RA;
-    const Decimal cashIncome = S + O + C + TA + B - PN - RA; // travel at full value; F and V are not cash
-    v.L_TRAVELINCL = Money11::from_decimal(travelIncluded);
-    v.L_VEHICLEINCL = Money11::from_decimal(vehicleIncluded);
-    v.L_ALLDEDUCTIONS = Money11::from_decimal(allDeductions);
-    v.L_CASHINCOME = Money11::from_decimal(cashIncome);
+    const WideMoney travelIncluded = WideMoney::from_decimal(TA.to_decimal() * AllowanceInclusionRate());
+    const WideMoney vehicleIncluded = WideMoney::from_decimal(V.to_decimal() * AllowanceInclusionRate());
+    const WideMoney allDeductions = PN + RA;
+    const WideMoney cashIncome = S + O + C + TA + B - PN - RA; // travel at full value; F and V are not cash
+    v.L_TRAVELINCL = Money11(travelIncluded);
+    v.L_VEHICLEINCL = Money11(vehicleIncluded);
+    v.L_ALLDEDUCTIONS = Money11(allDeductions);
+    v.L_CASHINCOME = Money11(cashIncome);
 
-    // The same for every column.
-    const Decimal taxableIncome = S + O + C + F + travelIncluded + vehicleIncluded + B;
-    const Decimal uifBase = taxableIncome - C; // commission is not part of it
+    // The same in every column.
+    const WideMoney taxableIncome = S + O + C + F + travelIncluded + vehicleIncluded + B;
+    const Money11 shownTaxableIncome(taxableIncome);
+    const Decimal uifBase = (taxableIncome - C).to_decimal(); // commission is not part of it
     const Decimal periods = Decimal::from_int(T);
 
     const int newestYear = NumericTaxYear();
+    std::int16_t quotientPeriods = 0; // P of the quotient below
+    Decimal q;
+    double qd = 0;
     for (int k = 0; k < kTaxYearColumns; ++k) {
         const auto column = static_cast<std::size_t>(k);
         v.L_COLUMN = static_cast<std::int16_t>(k + 1);
@@ -94,21 +101,24 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
             const rt::DayNumber lastOfFebruary = rt::DateFromParts(3, 1, year) - 1;
             v.L_PERIODSPERYEAR = leap.IsLeapYear(lastOfFebruary) == 1 ? kLeapYearDays : kCommonYearDays;
         }
-        const Decimal P = Decimal::from_int(v.L_PERIODSPERYEAR);
-        const Decimal q = P / periods;
-        const double qd = q.to_double();
+        const std::int16_t P = v.L_PERIODSPERYEAR;
+        if (P != quotientPeriods) {
+            q = Decimal::from_int(P) / periods;
+            qd = q.to_double();
+            quotientPeriods = P;
+        }
 
         // 2. Taxable income of the periods.
-        v.L_TAXABLEINCOME[column] = Money11::from_decimal(taxableIncome);
+        v.L_TAXABLEINCOME[column] = shownTaxableIncome;
 
         // 3. UIF: 1 % of the base, the base scaled to a year capped at the ceiling.
-        Decimal uif;
+        WideMoney uif;
         if (!taxableIncome.is_zero()) {
             Decimal annualBase = uifBase * q;
             if (annualBase > UifAnnualCeiling()) annualBase = UifAnnualCeiling();
-            uif = StoreCents((annualBase * UifContributionRate()) / q);
+            uif = WideMoney::from_decimal((annualBase * UifContributionRate()) / q);
         }
-        v.L_UIF[column] = Money11::from_decimal(uif);
+        v.L_UIF[column] = Money11(uif);
 
         // 4. Annual taxable income (for T periods): (taxable - deductions) x P.
         v.L_ANNUALTAXABLE[column] = ((taxableIncome - allDeductions) * P).to_double();
@@ -119,13 +129,13 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
                 v.L_TERTIARYREBATE[column], v.L_ANNUALTAX[column]);
 
         // 6. Tax of the periods before the medical tax credit.
-        const Decimal periodTaxBeforeCredit = StoreCents(v.L_ANNUALTAX[column] / qd);
-        v.L_PERIODTAXBEFORECREDIT[column] = Money11::from_decimal(periodTaxBeforeCredit);
+        const WideMoney periodTaxBeforeCredit = WideMoney::from_double(v.L_ANNUALTAX[column] / qd);
+        v.L_PERIODTAXBEFORECREDIT[column] = Money11(periodTaxBeforeCredit);
 
         // 7. The medical tax credit comes off the annual tax, never below 0.
         if (K != 0) {
-            const Decimal annualCredit = StoreCents(AnnualMedicalCredit(k, K));
-            v.L_MEDICALCREDITANNUAL = Money11::from_decimal(annualCredit);
+            const WideMoney annualCredit = WideMoney::from_double(AnnualMedicalCredit(k, K));
+            v.L_MEDICALCREDITANNUAL = Money11(annualCredit);
             const double reduced = v.L_ANNUALTAX[column] - annualCredit.to_double();
             v.L_ANNUALTAX[column] = reduced > 0 ? reduced : 0.0;
         }
@@ -134,21 +144,20 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
         v.TAX_CALC_PAYABLE_MONTHLY[column] = v.L_ANNUALTAX[column] / qd;
 
         // 9. The part of the period's tax that the credit removes, whole units.
-        Decimal creditPeriod;
+        WideMoney creditPeriod;
         if (K != 0) {
-            creditPeriod = Decimal::from_double(periodTaxBeforeCredit.to_double() - v.TAX_CALC_PAYABLE_MONTHLY[column])
-                               .round_half_away(0);
+            creditPeriod = WholeUnits(periodTaxBeforeCredit.to_double() - v.TAX_CALC_PAYABLE_MONTHLY[column]);
         }
-        v.L_TAXCREDITPERIOD[column] = Money11::from_decimal(creditPeriod);
+        v.L_TAXCREDITPERIOD[column] = Money11(creditPeriod);
 
         // 10. PAYE rounded to cents.
-        const Decimal payeRounded = StoreCents(v.TAX_CALC_PAYABLE_MONTHLY[column]);
-        v.L_PAYEROUNDED[column] = Money11::from_decimal(payeRounded);
+        const WideMoney payeRounded = WideMoney::from_double(v.TAX_CALC_PAYABLE_MONTHLY[column]);
+        v.L_PAYEROUNDED[column] = Money11(payeRounded);
 
         // 11. and 12. Nett cash income; nett salary adds fringe benefits and the full vehicle value.
-        const Decimal nettCash = cashIncome - payeRounded - (M + uif);
-        v.L_NETTCASHINCOME[column] = Money11::from_decimal(nettCash);
-        v.L_NETTINCOME[column] = Money11::from_decimal(F + V + nettCash);
+        const WideMoney nettCash = cashIncome - payeRounded - (M + uif);
+        v.L_NETTCASHINCOME[column] = Money11(nettCash);
+        v.L_NETTINCOME[column] = Money11(F + V + nettCash);
     }
     return 0;
 }

@@ -13,11 +13,12 @@
 //   - A period type other than "D", "W", "M" and "A" (a blank before the
 //     calculator's set-up) is taken as "M", the calculator's default.
 //   - L_PERIODCALC ("Times") is 1 or more; the calculator's spin keeps it so.
-//   - Every figure is worked out in decimal work values wider than a money
-//     amount, with the same roundings at the same steps, so a sum that does
-//     not fit 11 digits (a taxable income of several very large amounts, a
-//     daily amount over 366 days) never wraps or loses digits on its way to
-//     a result that does fit. A result column that cannot hold its value is
+//   - Every amount is worked out in money amounts of 18 digits (and decimal
+//     work values for the UIF quotients), with the same roundings at the
+//     same steps as the 11-digit amounts, so a sum that does not fit 11
+//     digits (a taxable income of several very large amounts, a daily
+//     amount over 366 days) never wraps or loses digits on its way to a
+//     result that does fit. A result column that cannot hold its value is
 //     left in the money overflow state (overflow() true), for the window to
 //     show instead of a number; so are the working values that do not fit.
 //     An input amount in the overflow state makes the results it feeds

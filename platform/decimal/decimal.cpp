@@ -11,7 +11,6 @@ namespace rt {
 namespace {
 
 using Integer = Decimal::Integer;
-using Wide = boost::multiprecision::int512_t;
 __extension__ typedef unsigned __int128 u128; // a GCC built-in type
 
 constexpr int kScale = Decimal::kFractionDigits;              // 32
@@ -178,6 +177,38 @@ std::optional<Decimal> Decimal::parse(std::string_view plain)
     return d;
 }
 
+namespace {
+
+// For 0 < magnitude < 2^53: magnitude rounded half away from zero to 15
+// digits after the point and then to 15 significant digits, times 10^15.
+// False for larger magnitudes.
+bool DoubleTimes10Pow15(double magnitude, u128& y)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
+    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
+    if (shift >= 0) return false;
+    const int s = -shift;
+    const u128 product = static_cast<u128>(mantissa) * Pow10u128(15); // below 2^103
+    y = 0;
+    if (s < 110) {
+        y = product >> s;
+        const u128 rest = product - (y << s);
+        if (rest >= (static_cast<u128>(1) << (s - 1))) ++y;
+    }
+    const int digits = DigitCount(y);
+    if (digits > 15) {
+        const u128 unit = Pow10u128(digits - 15);
+        u128 q = y / unit;
+        if ((y - q * unit) * 2 >= unit) ++q;
+        y = q * unit;
+    }
+    return true;
+}
+
+} // namespace
+
 Decimal Decimal::from_double(double value)
 {
     if (std::isnan(value)) return overflow_value(1);
@@ -187,32 +218,16 @@ Decimal Decimal::from_double(double value)
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e40) return overflow_value(negative ? -1 : 1);
 
-    int exponent = 0;
-    double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
-    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
-    constexpr u128 kPow15 = Pow10u128(15);
-
-    Integer rounded; // magnitude * 10^15, rounded half away to an integer, then to 15 digits
-    if (shift < 0) {
-        const int s = -shift;
-        const u128 product = static_cast<u128>(mantissa) * kPow15; // below 2^103
-        u128 y = 0;
-        if (s < 110) {
-            y = product >> s;
-            const u128 rest = product - (y << s);
-            if (rest >= (static_cast<u128>(1) << (s - 1))) ++y;
-        }
-        const int digits = DigitCount(y);
-        if (digits > 15) {
-            const u128 unit = Pow10u128(digits - 15);
-            u128 q = y / unit;
-            if ((y - q * unit) * 2 >= unit) ++q;
-            y = q * unit;
-        }
-        rounded = Integer(y);
+    Integer rounded; // magnitude * 10^15 with 15 significant digits
+    u128 small = 0;
+    if (DoubleTimes10Pow15(magnitude, small)) {
+        rounded = Integer(small);
     } else {
-        rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(kPow15));
+        int exponent = 0;
+        const double fraction = std::frexp(magnitude, &exponent);
+        const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+        const int shift = exponent - 53; // 0 or more here: a whole number
+        rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(Pow10u128(15)));
         const int digits = DigitCount(rounded);
         if (digits > 15) {
             const Integer& unit = Pow10(digits - 15);
@@ -256,11 +271,12 @@ double Decimal::to_double() const
         const auto t = static_cast<double>(top);
         result = exponent10 >= 0 ? t * kExact[exponent10] : t / kExact[-exponent10];
     } else {
+        // "<top>e<exponent>": at most 20 digits, 'e' and a sign with 3 digits.
         char text[48];
-        auto [end, ec] = std::to_chars(text, text + sizeof(text), top);
+        char* end = std::to_chars(text, text + 24, top).ptr;
         *end++ = 'e';
-        auto [end2, ec2] = std::to_chars(end, text + sizeof(text), exponent10);
-        std::from_chars(text, end2, result);
+        end = std::to_chars(end, text + sizeof(text), exponent10).ptr;
+        std::from_chars(text, end, result);
     }
     return sign() < 0 ? -result : result;
 }
@@ -318,6 +334,35 @@ std::optional<long long> Decimal::units_at(int places) const
     return sign() < 0 ? -units : units;
 }
 
+std::optional<long long> Decimal::rounded_units(int places) const
+{
+    if (overflow() || places < 0 || places > kScale) return std::nullopt;
+    const int dropped = kScale - places;
+    Integer q;
+    u128 r = 0;
+    DivModPow10(Magnitude(scaled_), dropped, q, r);
+    if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++q;
+    if (q > std::numeric_limits<long long>::max()) return std::nullopt;
+    const auto units = static_cast<long long>(q);
+    return sign() < 0 ? -units : units;
+}
+
+std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
+{
+    if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
+    if (value == 0.0) return 0;
+    u128 y = 0;
+    if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
+    // y is the value times 10^15 with 15 significant digits; round it half
+    // away from zero at `places`.
+    const u128 unit = Pow10u128(15 - places);
+    u128 units = y / unit;
+    if ((y - units * unit) * 2 >= unit) ++units;
+    if (units > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
+    const auto result = static_cast<long long>(units);
+    return value < 0 ? -result : result;
+}
+
 Decimal Decimal::operator-() const
 {
     Decimal d;
@@ -353,14 +398,11 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     // Integer digits of the multiplier: their partial products are exact.
     Integer product = 0;
     if (whole != 0) {
-        const auto bits = boost::multiprecision::msb(multiplicand) + boost::multiprecision::msb(whole) + 2;
-        if (bits <= 250) {
-            product = multiplicand * whole;
-        } else {
-            const Wide wide = Wide(multiplicand) * Wide(whole);
-            if (wide >= Wide(Limit())) return Decimal::overflow_value(sign);
-            product = Integer(wide);
-        }
+        // The product lies in [2^bits, 2^(bits + 2)): at 2^240 it is past
+        // the limit of 10^72, below that it fits the 256 bits.
+        const auto bits = boost::multiprecision::msb(multiplicand) + boost::multiprecision::msb(whole);
+        if (bits >= 240) return Decimal::overflow_value(sign);
+        product = multiplicand * whole;
         if (product >= Limit()) return Decimal::overflow_value(sign);
     }
 
@@ -398,17 +440,34 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     if (divisor == 0) return Decimal(); // rounds to a zero divisor
 
     // divisor = significant * 10^zeros, significant without trailing zeros.
+    // 10^zeros divides the divisor, so 2^zeros does: zeros is at most the
+    // number of trailing zero bits.
     Integer significant = divisor;
     int zeros = 0;
-    // Three steps of 19 cover the 69 digits a divisor can have; the
-    // remaining fewer than 19 zeros are found by halving steps.
-    for (int step : {19, 19, 19, 16, 8, 4, 2, 1}) {
+    const int binary_zeros = static_cast<int>(boost::multiprecision::lsb(divisor));
+    if (binary_zeros > 0) {
+        const int most = binary_zeros < 38 ? binary_zeros : 38;
         Integer q;
         u128 r = 0;
-        DivModPow10(significant, step, q, r);
+        DivModPow10(divisor, most, q, r);
         if (r == 0) {
+            zeros = most;
             significant = std::move(q);
-            zeros += step;
+            // Only when the divisor had 38 or more zeros can more remain.
+            while (zeros < 69 && significant % 10U == 0) {
+                significant /= 10U;
+                ++zeros;
+            }
+        } else {
+            // 10^z divides the divisor exactly when it divides r (z < most).
+            while (r % 10 == 0) {
+                r /= 10;
+                ++zeros;
+            }
+            if (zeros > 0) {
+                u128 unused = 0;
+                DivModPow10(divisor, zeros, significant, unused);
+            }
         }
     }
     const bool round_quotient = significant >= 2 && significant <= 9;
@@ -431,13 +490,18 @@ Decimal operator/(const Decimal& a, const Decimal& b)
             boost::multiprecision::divide_qr(numerator, significant, quotient, remainder);
             round_up = round_quotient && remainder * 2 >= significant;
         } else {
-            const Wide numerator = Wide(dividend) * Wide(Pow10(shift));
-            Wide wide_quotient;
-            Wide remainder;
-            boost::multiprecision::divide_qr(numerator, Wide(significant), wide_quotient, remainder);
-            if (wide_quotient >= Wide(Limit())) return Decimal::overflow_value(sign);
-            quotient = Integer(wide_quotient);
-            round_up = round_quotient && remainder * 2 >= Wide(significant);
+            // dividend * 10^shift would not fit: long division, one decimal
+            // digit of the quotient at a time (every remainder stays below
+            // the divisor, so ten times it fits).
+            Integer remainder;
+            boost::multiprecision::divide_qr(dividend, significant, quotient, remainder);
+            if (quotient >= Limit() / Pow10(shift)) return Decimal::overflow_value(sign);
+            for (int digit = 0; digit < shift; ++digit) {
+                Integer next;
+                boost::multiprecision::divide_qr(Integer(remainder * 10U), significant, next, remainder);
+                quotient = quotient * 10U + next;
+            }
+            round_up = round_quotient && remainder * 2 >= significant;
         }
     }
     if (round_up) ++quotient;
@@ -453,17 +517,23 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
 
 std::string MoneyUnitsToPlainString(long long units, int places)
 {
-    const bool negative = units < 0;
     // Works on the magnitude as unsigned so that the most negative value is safe.
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
-                                            : static_cast<unsigned long long>(units);
-    std::string digits = std::to_string(magnitude);
-    const auto p = static_cast<std::size_t>(places);
-    if (digits.size() <= p) digits.insert(0, p + 1 - digits.size(), '0');
-    std::string out = negative ? "-" : "";
-    out += digits.substr(0, digits.size() - p);
-    if (p > 0) out += "." + digits.substr(digits.size() - p);
-    return out;
+    const bool negative = units < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
+                                                  : static_cast<unsigned long long>(units);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), magnitude).ptr;
+    const auto count = static_cast<int>(end - digits);
+    // Built right to left: fraction digits, point, whole digits (at least "0"), sign.
+    char text[32];
+    char* out = text + sizeof(text);
+    int next = count - 1;
+    for (int i = 0; i < places; ++i) *--out = next >= 0 ? digits[next--] : '0';
+    if (places > 0) *--out = '.';
+    if (next < 0) *--out = '0';
+    while (next >= 0) *--out = digits[next--];
+    if (negative) *--out = '-';
+    return std::string(out, text + sizeof(text));
 }
 
 double MoneyUnitsToDouble(long long units, int places)

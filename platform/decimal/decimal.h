@@ -104,6 +104,11 @@ public:
     // The value times 10^places as an integer when it is a whole number of
     // such units and fits a long long; nullopt otherwise (overflow included).
     std::optional<long long> units_at(int places) const;
+    // The value rounded half away from zero at `places` (0 to 32), times
+    // 10^places, when that fits a long long; nullopt otherwise.
+    std::optional<long long> rounded_units(int places) const;
+    // Decimal::from_double(value).rounded_units(places) in one step.
+    static std::optional<long long> rounded_units_of_double(double value, int places);
 
     // The value times 10^32 (meaningful only when !overflow()).
     const Integer& scaled() const { return scaled_; }
@@ -130,6 +135,7 @@ private:
 
 // Money<Digits, Places>: the value times 10^Places in a long long ("cents" for
 // two places). Example: Money11 -1234.50 holds units() == -123450.
+// Money<18> (up to 9,999,999,999,999,999.99) serves as a wide working amount.
 template <int Digits, int Places = 2>
 class Money {
     static_assert(Places >= 0 && Places <= 4, "Money keeps 0 to 4 places");
@@ -164,12 +170,19 @@ public:
             m.units_ = value.sign() * limit();
             return m;
         }
-        std::optional<long long> units = value.round_half_away(Places).units_at(Places);
+        std::optional<long long> units = value.rounded_units(Places);
         m.units_ = units ? checked(*units) : value.sign() * limit();
         return m;
     }
     // The double as a Decimal (Decimal::from_double), then stored as above.
-    static Money from_double(double value) { return from_decimal(Decimal::from_double(value)); }
+    static Money from_double(double value)
+    {
+        std::optional<long long> units = Decimal::rounded_units_of_double(value, Places);
+        if (!units) return from_decimal(Decimal::from_double(value));
+        Money m;
+        m.units_ = checked(*units);
+        return m;
+    }
     // units / 10^Places; overflow when |units| >= 10^Digits.
     static Money from_units(long long units)
     {
@@ -194,6 +207,44 @@ public:
 
     friend bool operator==(const Money& a, const Money& b) { return a.units_ == b.units_; }
     friend std::strong_ordering operator<=>(const Money& a, const Money& b) { return a.units_ <=> b.units_; }
+
+    // Exact sums, differences and products with a whole number, in this
+    // amount's size (widen first to keep more digits): a result that does
+    // not fit, or any operation on an overflow amount, gives an overflow
+    // amount, with the sign of the true result (of the left operand when two
+    // overflow amounts of opposite signs meet).
+    Money operator-() const
+    {
+        Money m;
+        m.units_ = -units_;
+        return m;
+    }
+    friend Money operator+(const Money& a, const Money& b)
+    {
+        if (a.overflow()) return a;
+        if (b.overflow()) return b;
+        return from_units(a.units_ + b.units_); // below 2 * 10^18: no wrap
+    }
+    friend Money operator-(const Money& a, const Money& b)
+    {
+        if (a.overflow()) return a;
+        if (b.overflow()) return -b;
+        return from_units(a.units_ - b.units_);
+    }
+    friend Money operator*(const Money& a, long long factor)
+    {
+        if (a.units_ == 0 || factor == 0) return Money();
+        const int sign = a.sign() * (factor < 0 ? -1 : 1);
+        long long product = 0;
+        if (a.overflow() || __builtin_mul_overflow(a.units_, factor, &product)) {
+            Money m;
+            m.units_ = sign * limit();
+            return m;
+        }
+        return from_units(product);
+    }
+    Money& operator+=(const Money& b) { return *this = *this + b; }
+    Money& operator-=(const Money& b) { return *this = *this - b; }
 
 private:
     static constexpr long long limit()

@@ -68,4 +68,26 @@ TEST(Money, CopiesBetweenSizes)
     EXPECT_EQ(Money11(Money13::from_decimal(D("-42.10"))).to_plain_string(), "-42.10");
 }
 
+TEST(Money, ExactArithmeticInItsOwnSize)
+{
+    using Wide = rt::Money<18>;
+    const Wide sum = Wide(Money11::from_decimal(D("999999999.99"))) + Money11::from_decimal(D("999999999.99"));
+    EXPECT_EQ(sum.to_plain_string(), "1999999999.98");
+    EXPECT_TRUE(Money11(sum).overflow());
+    EXPECT_EQ((sum - sum).to_plain_string(), "0.00");
+    EXPECT_EQ((Money11::from_units(-12345) * 366).to_plain_string(), "-45182.70");
+
+    // Sums in the narrow size overflow instead of wrapping.
+    const Money11 narrow = Money11::from_decimal(D("999999999.99")) + Money11::from_units(1);
+    EXPECT_TRUE(narrow.overflow());
+    EXPECT_TRUE((Money11::from_decimal(D("600000000")) * 2).overflow());
+    EXPECT_TRUE((Wide::from_units(999999999999999999LL) * 1000000).overflow());
+
+    // An overflow amount stays one whatever is added to it.
+    const Money11 over = Money11::from_decimal(D("-2000000000"));
+    EXPECT_TRUE((over + Money11::from_decimal(D("999999999.99"))).overflow());
+    EXPECT_EQ((over + Money11::from_units(5)).sign(), -1);
+    EXPECT_EQ((Money11::from_units(5) - over).sign(), 1);
+}
+
 } // namespace
