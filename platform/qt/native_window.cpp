@@ -124,6 +124,13 @@ void SetNoFocus(QWidget* widget)
 
 } // namespace
 
+void BringToFront(QWidget* window)
+{
+    // The offscreen platform has no stacking order and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
+    window->activateWindow();
+}
+
 QString ToQString(const std::string& text)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -631,8 +638,7 @@ void NativeWindow::open(NativeWindow* owner)
     } else {
         show();
     }
-    raise();
-    activateWindow();
+    BringToFront(this);
     --applying_;
     show_focus();
 }
@@ -657,11 +663,19 @@ void NativeWindow::apply(const WindowChanges& changes)
     if (focused_changed) show_focus();
 }
 
-void NativeWindow::show_focus()
+QWidget* NativeWindow::focus_target() const
 {
     const int focus = window_.state().focus;
     QWidget* target = focus ? key_widget(focus) : nullptr;
-    if (!target || !target->isVisibleTo(this)) target = this;
+    if (!target || !target->isVisibleTo(this)) return const_cast<NativeWindow*>(this);
+    return target;
+}
+
+bool NativeWindow::has_runtime_focus() const { return QApplication::focusWidget() == focus_target(); }
+
+void NativeWindow::show_focus()
+{
+    QWidget* target = focus_target();
     ++applying_;
     if (focusWidget() != target || !target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
     apply_selection();

@@ -41,6 +41,10 @@ public:
     virtual QPixmap resource_pixmap(const std::string& name) = 0;
 };
 
+// Puts a top-level window in front and gives it the keyboard (where the
+// platform can put windows in front at all).
+void BringToFront(QWidget* window);
+
 // Text conversions: the runtime's texts are UTF-8 (Latin-1 when not valid UTF-8).
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
@@ -57,8 +61,11 @@ public:
     // first); such a window is modal, so the windows below take no input.
     void open(NativeWindow* owner);
     void apply(const WindowChanges& changes);
-    // Gives the keyboard focus to the widget of the runtime's focused control.
+    // Gives the keyboard focus to the widget of the runtime's focused control
+    // and shows the runtime's selection in it.
     void show_focus();
+    // True when Qt's keyboard focus is on that widget.
+    bool has_runtime_focus() const;
 
     QWidget* control_widget(int control) const;
     QWidget* key_widget(int control) const;
@@ -104,6 +111,7 @@ private:
     void apply_placement();
     void apply_selection();
     void report_selection(int control);
+    QWidget* focus_target() const;
     bool applying() const;
 
     Window& window_;

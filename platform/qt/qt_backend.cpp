@@ -67,7 +67,7 @@ QMessageBox::Icon IconOf(std::string_view icon)
 } // namespace
 
 struct QtBackend::Impl : public QObject, public qt::WindowHost {
-    explicit Impl(QtBackend& backend) : self(backend) {}
+    Impl() = default;
 
     QPixmap resource_pixmap(const std::string& name) override
     {
@@ -100,21 +100,19 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
         return nullptr;
     }
 
-    // Keeps Qt's keyboard focus where the runtime has it, unless a popup or
-    // a message box has it now.
+    // Puts Qt's keyboard focus back where the runtime has it when something
+    // else took it (a closed popup, a window that came to the front), unless
+    // a popup or a message box has it now. Nothing is touched while input is
+    // queued: the runtime has not seen it yet.
     void sync_focus()
     {
-        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() != nullptr) {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!dynamic_cast<qt::NativeWindow*>(modal)) return;
-        }
-        if (qt::NativeWindow* native = innermost()) {
-            if (QApplication::activeWindow() != native) {
-                native->raise();
-                native->activateWindow();
-            }
-            native->show_focus();
-        }
+        if (input::pending() || QApplication::activePopupWidget()) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !dynamic_cast<qt::NativeWindow*>(modal)) return;
+        qt::NativeWindow* native = innermost();
+        if (!native) return;
+        if (QApplication::activeWindow() != native) qt::BringToFront(native);
+        if (!native->has_runtime_focus()) native->show_focus();
     }
 
     bool eventFilter(QObject* object, QEvent* event) override
@@ -158,7 +156,6 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
         }
     }
 
-    QtBackend& self;
     std::unique_ptr<QApplication> own_application;
     Backend* previous = nullptr;
     std::map<const Window*, std::unique_ptr<qt::NativeWindow>> windows;
@@ -175,7 +172,7 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
 
 QtBackend::QtBackend() : QtBackend(g_default_argc, g_default_argv) {}
 
-QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this))
+QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>())
 {
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(existing))
@@ -224,8 +221,7 @@ void QtBackend::close_window(Window& window)
     gone->hide();
     gone.reset();
     if (qt::NativeWindow* below = impl_->innermost()) {
-        below->raise();
-        below->activateWindow();
+        qt::BringToFront(below);
         below->show_focus();
     }
 }

@@ -1,0 +1,452 @@
+// The Qt backend with real Qt key and mouse events on a small window: focus
+// moves, field completion, refused values, spin arrows, drop lists, nested
+// modal windows, hot regions and the cursor, message boxes, the close box,
+// dialog-unit layout and tooltips.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+#include "platform/headless/headless.h"
+#include "tests/qt/qt_fixture.h"
+#include "tests/qt/test_window.h"
+
+namespace qt_test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string LineText(QWidget* widget)
+{
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    return line ? line->text().toStdString() : std::string("(not a line edit)");
+}
+
+// One key of the navigation walk, with its name for the headless backend.
+struct WalkKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// What the window shows after each key: focused control, period, amount.
+struct Snapshot {
+    std::string focus;
+    std::string period;
+    std::string amount;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Snapshot& s)
+    {
+        return out << "{" << s.focus << ", " << s.period << ", " << s.amount << "}";
+    }
+};
+
+Snapshot Take(const rt::Window& window, const Variables& v)
+{
+    int f = window.state().focus;
+    return {f ? window.control_description(f).name : "(none)", std::string(v.period.view()),
+            window.control(AMOUNT).text};
+}
+
+const WalkKey kWalk[] = {
+    {"Enter", Qt::Key_Return},                         // entry: Enter -> next
+    {"Enter", Qt::Key_Return},                         // spin: Enter -> next
+    {"Right", Qt::Key_Right},                          // drop list: Right -> next
+    {"Enter", Qt::Key_Return},                         // spin -> icon button
+    {"Down", Qt::Key_Down},                            // button: Down -> next
+    {"Right", Qt::Key_Right},                          // button: Right -> next
+    {"Up", Qt::Key_Up},                                // button: Up -> previous (synthesised Shift+Tab)
+    {"Left", Qt::Key_Left},                            // button: Left -> previous
+    {"Left", Qt::Key_Left},                            // back into the amount spin
+    {"Up", Qt::Key_Up},                                // spin keeps Up: one step of 100
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier}, // plain Shift+Tab
+    {"Up", Qt::Key_Up},                                // drop list keeps Up: previous item
+    {"Left", Qt::Key_Left},                            // drop list: Left -> previous
+    {"Down", Qt::Key_Down},                            // spin at its low end: no step
+    {"Tab", Qt::Key_Tab},
+    {"Down", Qt::Key_Down},                            // drop list: next item
+    {"Tab", Qt::Key_Tab},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Up", Qt::Key_Up},                                // entry: Up -> previous, wraps to the last stop
+    {"Down", Qt::Key_Down},                            // button: Down -> next, wraps to the first
+};
+
+std::vector<Snapshot> WalkHeadless()
+{
+    rt::Backend* qt_backend = rt::CurrentBackend();
+    std::vector<Snapshot> seen;
+    {
+        rt::HeadlessBackend screen;
+        Variables v;
+        rt::Window window(MainDescription(), v.main_bindings());
+        MainController controller(window, v);
+        for (const WalkKey& key : kWalk) {
+            screen.then([&, name = key.name](rt::HeadlessBackend& s) {
+                seen.push_back(Take(window, v));
+                s.press(name);
+            });
+        }
+        screen.then([&](rt::HeadlessBackend& s) {
+            seen.push_back(Take(window, v));
+            s.close();
+        });
+        controller.RunProcedure();
+    }
+    rt::SetBackend(qt_backend);
+    return seen;
+}
+
+using QtWindowTest = QtFixture;
+
+TEST_F(QtWindowTest, NavigatorMovesTheFocusAsInTheHeadlessBackend)
+{
+    const std::vector<Snapshot> headless = WalkHeadless();
+
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    std::vector<Snapshot> seen;
+    std::vector<std::string> qt_focus_mismatches;
+    for (const WalkKey& key : kWalk) {
+        then([&, key] {
+            seen.push_back(Take(window, v));
+            // Qt's keyboard focus is where the runtime has it.
+            if (QApplication::focusWidget() != key_widget(focus())) qt_focus_mismatches.push_back(focus_name());
+            press(key.key, key.modifiers);
+        });
+    }
+    then([&] { seen.push_back(Take(window, v)); });
+    EXPECT_EQ(controller.RunProcedure(), 2); // the close box
+
+    EXPECT_EQ(seen, headless);
+    EXPECT_THAT(qt_focus_mismatches, ElementsAre());
+    std::vector<std::string> focus;
+    for (const Snapshot& s : seen) focus.push_back(s.focus);
+    EXPECT_THAT(focus, ElementsAre("?NAME", "?TIMES", "?PERIOD", "?AMOUNT", "?HELP", "?MORE", "?OK", "?MORE",
+                                   "?HELP", "?AMOUNT", "?AMOUNT", "?PERIOD", "?PERIOD", "?TIMES", "?TIMES",
+                                   "?PERIOD", "?PERIOD", "?AMOUNT", "?PERIOD", "?TIMES", "?NAME", "?CANCEL",
+                                   "?NAME"));
+    EXPECT_EQ(seen[10].amount, "100.00");
+    EXPECT_EQ(seen[12].period, "W");
+    EXPECT_EQ(seen[16].period, "M");
+}
+
+TEST_F(QtWindowTest, TypedSpinValueIsStoredWhenLeftAndARefusedOneBeeps)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    std::string shown_after_refusal;
+    then([&] {
+        press(Qt::Key_Tab); // into Times: its whole text is selected
+    });
+    then([&] {
+        ASSERT_EQ(focus(), TIMES);
+        type("50"); // beyond the range 1..11
+        press(Qt::Key_Tab);
+    });
+    then([&] {
+        shown_after_refusal = LineText(key_widget(TIMES));
+        EXPECT_EQ(focus(), TIMES);
+        EXPECT_EQ(QApplication::focusWidget(), key_widget(TIMES));
+        type("7"); // replaces the text, selected again after the refusal
+        press(Qt::Key_Tab);
+    });
+    then([&] {
+        EXPECT_EQ(focus(), PERIOD);
+        press(Qt::Key_Tab);
+    });
+    then([&] {
+        ASSERT_EQ(focus(), AMOUNT);
+        type("1234.5");
+        press(Qt::Key_Return); // the navigator's Enter completes it too
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(shown_after_refusal, "1");
+    EXPECT_EQ(v.times, 7);
+    EXPECT_EQ(v.amount.to_plain_string(), "1234.50");
+    EXPECT_THAT(backend.beeps(), ElementsAre(rt::BEEP_Simple));
+    EXPECT_THAT(controller.only({rt::EVENT_Accepted, rt::EVENT_Rejected}),
+                ElementsAre(Seen{rt::EVENT_Rejected, TIMES}, Seen{rt::EVENT_Accepted, TIMES},
+                            Seen{rt::EVENT_Accepted, AMOUNT}));
+}
+
+TEST_F(QtWindowTest, SpinArrowsStepByTheSpinsStepWithinItsRange)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    auto click_arrow = [&](int control, bool up) {
+        QWidget* spin = widget(control);
+        QPoint at(spin->width() - 4, up ? spin->height() / 4 : spin->height() * 3 / 4);
+        QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    then([&] { click_arrow(AMOUNT, true); });
+    then([&] {
+        EXPECT_EQ(focus(), AMOUNT); // a step moves the focus to the spin
+        click_arrow(AMOUNT, true);
+    });
+    then([&] { click_arrow(TIMES, false); }); // at its low end already
+    then([&] { click_arrow(TIMES, true); });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.amount.to_plain_string(), "200.00");
+    EXPECT_EQ(v.times, 2);
+    EXPECT_EQ(window.control(RESULT).text, "200.00"); // the other control on the same variable
+}
+
+TEST_F(QtWindowTest, DropListChoiceFromItsPopupIsStored)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        auto* combo = qobject_cast<QComboBox*>(widget(PERIOD));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText().toStdString(), " Monthly");
+        QTest::mouseClick(combo, Qt::LeftButton);
+    });
+    then([&] {
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        // The popup's list has the keyboard while it is open.
+        QAbstractItemView* list = qobject_cast<QComboBox*>(widget(PERIOD))->view();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    then([&] {
+        EXPECT_EQ(focus(), PERIOD);
+        EXPECT_EQ(qobject_cast<QComboBox*>(widget(PERIOD))->currentText().toStdString(), " Daily");
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.period.view(), "D");
+    EXPECT_THAT(controller.only({rt::EVENT_NewSelection, rt::EVENT_Accepted}),
+                ElementsAre(Seen{rt::EVENT_NewSelection, PERIOD}, Seen{rt::EVENT_Accepted, PERIOD}));
+}
+
+TEST_F(QtWindowTest, ClickIntoAFieldCompletesTheFieldLeftAndMovesTheFocus)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        type("Ann");
+        QTest::mouseClick(key_widget(AMOUNT), Qt::LeftButton);
+    });
+    then([&] {
+        EXPECT_EQ(focus(), AMOUNT);
+        EXPECT_EQ(QApplication::focusWidget(), key_widget(AMOUNT));
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "Ann                 ");
+    EXPECT_THAT(controller.only({rt::EVENT_Accepted, rt::EVENT_Selected}),
+                ElementsAre(Seen{rt::EVENT_Selected, NAME}, Seen{rt::EVENT_Accepted, NAME},
+                            Seen{rt::EVENT_Selected, AMOUNT}));
+}
+
+TEST_F(QtWindowTest, TypingInTheMiddleKeepsTheCursorWhereTheUserPutIt)
+{
+    Variables v;
+    v.name.assign("Jon");
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        press(Qt::Key_End);
+        press(Qt::Key_Left);
+        type("h");
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->text().toStdString(), "John");
+        EXPECT_EQ(line->cursorPosition(), 3);
+        EXPECT_EQ(active().state().selection_start, 4);
+        EXPECT_EQ(active().state().selection_end, 3);
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "John                ");
+}
+
+TEST_F(QtWindowTest, ModalWindowOpenedFromAcceptedReturnsToItsOwner)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    QWidget* outer = nullptr;
+    then([&] {
+        outer = native(window);
+        QTest::mouseClick(widget(MORE), Qt::LeftButton);
+    });
+    then([&] {
+        ASSERT_NE(&active(), &window);
+        EXPECT_EQ(active().description().title, "Nested");
+        EXPECT_TRUE(outer->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), native(active()));
+        // Keys on the owner are not taken while the nested window is open.
+        QTest::keyClick(outer->windowHandle(), Qt::Key_Tab);
+        type("Header");
+        press(Qt::Key_Return); // Enter in the entry moves to OK
+    });
+    then([&] {
+        EXPECT_EQ(focus_name(), "?OK");
+        EXPECT_EQ(window.state().focus, MORE);
+        press(Qt::Key_Return); // Enter on a button presses it
+    });
+    then([&] {
+        EXPECT_EQ(&active(), &window);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(focus(), MORE);
+        EXPECT_EQ(QApplication::focusWidget(), key_widget(MORE));
+        press(Qt::Key_Tab); // the owner takes keys again
+    });
+    then([&] { EXPECT_EQ(focus(), OK); });
+    controller.RunProcedure();
+
+    EXPECT_THAT(controller.inner_responses, ElementsAre(1));
+    EXPECT_EQ(v.header.view(), "Header              ");
+    EXPECT_THAT(controller.only({rt::EVENT_GainFocus}), ElementsAre(Seen{rt::EVENT_GainFocus, 0}));
+}
+
+TEST_F(QtWindowTest, HotRegionUnderItsTextTurnsTheCursorToAHandAndTakesClicks)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    rt::Cursor over_link = rt::Cursor::Default;
+    Qt::CursorShape shape_over_link = Qt::ArrowCursor;
+    then([&] {
+        // Over the link text, which lies above the region.
+        QTest::mouseMove(handle(), centre_of(LINK_TEXT));
+    });
+    then([&] {
+        over_link = backend.cursor();
+        if (const QCursor* cursor = QGuiApplication::overrideCursor()) shape_over_link = cursor->shape();
+        QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, centre_of(LINK));
+    });
+    then([&] { QTest::mouseMove(handle(), centre_of(MORE)); });
+    controller.RunProcedure();
+
+    EXPECT_EQ(over_link, rt::Cursor::Hand);
+    EXPECT_EQ(shape_over_link, Qt::PointingHandCursor);
+    EXPECT_EQ(backend.cursor(), rt::Cursor::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_THAT(controller.only({rt::EVENT_MouseIn, rt::EVENT_MouseOut, rt::EVENT_MouseUp, rt::EVENT_Accepted}),
+                ElementsAre(Seen{rt::EVENT_MouseIn, LINK}, Seen{rt::EVENT_MouseUp, LINK},
+                            Seen{rt::EVENT_Accepted, LINK}, Seen{rt::EVENT_MouseOut, LINK}));
+}
+
+TEST_F(QtWindowTest, MessageBoxShowsTheRequestAndReturnsTheButtonChosen)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    int answer = 0;
+    std::string caption;
+    bool had_warning_icon = false;
+    then([&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            caption = box->windowTitle().toStdString();
+            had_warning_icon = box->icon() == QMessageBox::Warning;
+            box->button(QMessageBox::No)->click();
+        });
+        answer = rt::MessageDialog("Save the changes?", "Question time", rt::ICON_Exclamation,
+                                   rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_YES);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(answer, rt::BUTTON_NO);
+    EXPECT_EQ(caption, "Question time");
+    EXPECT_TRUE(had_warning_icon);
+    ASSERT_EQ(backend.messages().size(), 1u);
+    EXPECT_EQ(backend.messages()[0].text, "Save the changes?");
+}
+
+TEST_F(QtWindowTest, CloseBoxIsAskedOfTheRuntimeAndRegisteredButtonsCloseWithTheirResponse)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    {
+        MainController controller(window, v);
+        then([&] { QTest::mouseClick(widget(OK), Qt::LeftButton); });
+        EXPECT_EQ(controller.RunProcedure(), 1);
+        EXPECT_EQ(backend.native_window(window), nullptr);
+    }
+    {
+        MainController controller(window, v);
+        then([&] { native(window)->close(); });
+        EXPECT_EQ(controller.RunProcedure(), 2);
+        EXPECT_THAT(controller.only({rt::EVENT_CloseWindow}), ElementsAre(Seen{rt::EVENT_CloseWindow, 0}));
+    }
+}
+
+TEST_F(QtWindowTest, ResizingAResizableWindowReachesTheRuntime)
+{
+    Variables v;
+    rt::WindowDescription description = MainDescription();
+    description.resizable = true;
+    rt::Window window(description, v.main_bindings());
+    MainController controller(window, v);
+    int width_before = 0;
+    then([&] {
+        width_before = native(window)->width();
+        native(window)->resize(width_before + 90, native(window)->height());
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(window.state().width, 240 + 45); // 90 pixels, Arial 10 has 8 per 4 units
+    EXPECT_THAT(controller.only({rt::EVENT_Sized}), ElementsAre(Seen{rt::EVENT_Sized, 0}));
+}
+
+TEST_F(QtWindowTest, LayoutIsInDialogUnitsOfTheWindowFont)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    window.open();
+    QWidget* shown = native(window);
+    // Arial 10 (Liberation Sans): letters average 8 pixels across, lines are 15 high.
+    QFontMetrics metrics(shown->font());
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int base_x = (letters / 26 + 1) / 2;
+    const int base_y = metrics.height();
+    auto px_x = [&](int units) { return static_cast<int>(std::lround(units * base_x / 4.0)); };
+    auto px_y = [&](int units) { return static_cast<int>(std::lround(units * base_y / 8.0)); };
+    EXPECT_EQ(QFontInfo(shown->font()).family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(shown->size(), QSize(px_x(240), px_y(120)));
+    EXPECT_EQ(shown->minimumSize(), shown->maximumSize()); // a fixed frame
+    EXPECT_EQ(widget(AMOUNT)->geometry(), QRect(px_x(140), px_y(20), px_x(64), px_y(10)));
+    EXPECT_EQ(shown->windowTitle().toStdString(), "Qt backend test");
+    EXPECT_FALSE(shown->windowIcon().isNull());
+
+    // Panels lie behind the controls that come before them in the table, and
+    // static texts let the mouse through to the region under them.
+    EXPECT_EQ(shown->childAt(centre_of(LINK_TEXT)), widget(LINK));
+    EXPECT_EQ(shown->childAt(centre_of(NAME)), key_widget(NAME));
+    EXPECT_EQ(shown->children().indexOf(widget(PANEL)), 0);
+
+    // The icon-only button's tooltip keeps its three lines and their leading blanks.
+    QTextDocument tip;
+    tip.setHtml(widget(HELP)->toolTip());
+    EXPECT_EQ(tip.toPlainText().toStdString(), "The value is calculated at :\n"
+                                               "     3.25% per month with a plan\n"
+                                               "     3.5% per month without a plan");
+    EXPECT_TRUE(qobject_cast<QPushButton*>(widget(HELP))->text().isEmpty());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(widget(HELP))->icon().isNull());
+    EXPECT_EQ(widget(MORE)->toolTip().toStdString(), "");
+    window.close();
+}
+
+} // namespace
+} // namespace qt_test
