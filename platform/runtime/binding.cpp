@@ -74,14 +74,6 @@ std::optional<std::string> ReadFixedText(const void* address, std::size_t size)
     return std::string(static_cast<const char*>(address), size);
 }
 
-void WriteFixedText(void* address, std::size_t size, std::string_view text)
-{
-    char* out = static_cast<char*>(address);
-    std::size_t n = text.size() < size ? text.size() : size;
-    std::memcpy(out, text.data(), n);
-    std::memset(out + n, ' ', size - n);
-}
-
 } // namespace detail
 
 Binding Bind(std::uint8_t* variable)

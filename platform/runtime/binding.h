@@ -73,7 +73,6 @@ Binding Bind(Money13* variable);
 
 namespace detail {
 std::optional<std::string> ReadFixedText(const void* address, std::size_t size);
-void WriteFixedText(void* address, std::size_t size, std::string_view text);
 }
 
 template <std::size_t N>

@@ -28,6 +28,10 @@
 // Positions and sizes are in dialog units: x units = x * (average character
 // width of the window font) / 4 pixels, y units = y * (font height) / 8
 // pixels. AutoSize makes a width or height follow the control's text.
+//
+// Every member below has an initializer, so a designated initializer may
+// leave out any of them without a missing-initializer warning; a member
+// added later needs one too ("{}" at least).
 
 #include <cstdint>
 #include <optional>
@@ -86,8 +90,8 @@ struct Color {
 };
 
 struct Font {
-    std::string name{};   // "" = the window's font
-    int size = 0;       // points; 0 = the window's size
+    std::string name{};                // "" = the window's font
+    int size = 0;                      // points; 0 = the window's size
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -103,15 +107,15 @@ struct ListItem {
 };
 
 struct ControlDescription {
-    std::string name{};                  // "?L:MONTHLYSALARY"; unique within the window
+    std::string name{};                // "?L:MONTHLYSALARY"; unique within the window
     ControlKind kind = ControlKind::String;
-    std::string text{};                  // caption, constant text, group title
-    std::string picture{};               // display picture of a bound value: "N14.2", "s255"
+    std::string text{};                // caption, constant text, group title
+    std::string picture{};             // display picture of a bound value: "N14.2", "s255"
     bool bound = false;                // takes the next binding (see above)
-    Rect at{};                           // dialog units
+    Rect at{};                         // dialog units
     Font font{};
-    std::optional<Color> color{};        // text colour
-    std::optional<Color> background{};   // fill colour (panels, boxes, spins)
+    std::optional<Color> color{};      // text colour
+    std::optional<Color> background{}; // fill colour (panels, boxes, spins)
     Alignment alignment = Alignment::Default;
     // Style flags
     bool transparent = false;          // drawn over what lies below
@@ -123,24 +127,24 @@ struct ControlDescription {
     bool single_line = true;           // text boxes: false for a multi-line box
     bool flat = false;                 // buttons: no border
     std::string tooltip{};
-    std::string message{};               // status-bar message
-    std::string help{};                  // Hlp
+    std::string message{};             // status-bar message
+    std::string help{};                // Hlp
     // Numeric range and step of spins (and of any numeric field); decimal
     // text such as "1", "366", "0.5".
     std::optional<std::string> range_low{};
     std::optional<std::string> range_high{};
     std::string step = "1";
-    std::vector<ListItem> items{};       // list kinds
-    std::string value{};                 // radio: value stored when chosen; check: value when on ("1")
+    std::vector<ListItem> items{};     // list kinds
+    std::string value{};               // radio: value stored when chosen; check: value when on ("1")
     std::string off_value = "0";       // check: value when off
-    std::string icon{};                  // icon or image resource name ("Graphics\\Clear.ico")
+    std::string icon{};                // icon or image resource name ("Graphics\\Clear.ico")
 };
 
 struct WindowDescription {
     std::string title{};
     int width = 0;                     // dialog units
     int height = 0;
-    std::optional<int> x{};              // no position: placed by the system
+    std::optional<int> x{};            // no position: placed by the system
     std::optional<int> y{};
     Font font = {.name = "Arial", .size = 10};
     std::string icon{};
@@ -149,10 +153,10 @@ struct WindowDescription {
     bool gray = false;                 // gray background
     bool system_menu = true;
     int buffer = 0;                    // Buffer: paint through an off-screen copy
-    std::string help{};                  // Hlp
+    std::string help{};                // Hlp
     int timer = 0;                     // Timer in hundredths of a second (0 = none)
     std::vector<ControlDescription> controls{};
-    std::string name{};                  // the window's own name ("P1$QW"), for tools; may be empty
+    std::string name{};                // the window's own name ("P1$QW"), for tools; may be empty
 };
 
 } // namespace rt

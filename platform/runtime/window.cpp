@@ -162,10 +162,7 @@ Window::Window(WindowDescription description, std::vector<Binding> bindings)
             r.state.progress_low = ToInt(r.range_low, 0);
             r.state.progress_high = ToInt(r.range_high, 100);
         }
-        if (!r.binding) r.state.text = d.text;
-        if (d.kind == ControlKind::Check && d.value.empty()) {
-            // A check box is on when its variable holds its value, "1" unless given.
-        }
+        r.state.text = d.text; // bound controls other than check boxes and radio buttons show their value
     }
     for (ControlRecord& r : m.controls) {
         if (r.binding) m.redisplay(r);
@@ -324,11 +321,10 @@ void Window::Impl::redisplay(ControlRecord& r)
             r.state.text.clear();
         }
     } else if (kind == ControlKind::Check) {
+        // On when the variable holds the check box's value ("1" unless given).
         r.state.checked = value_equals(r, r.description->value.empty() ? "1" : r.description->value);
-        r.state.text = r.description->text;
     } else if (kind == ControlKind::Radio) {
         r.state.checked = value_equals(r, r.description->value);
-        r.state.text = r.description->text;
     } else if (kind == ControlKind::Progress) {
         r.state.progress = ToInt(numeric_value(r), 0);
         r.state.text = std::to_string(r.state.progress);
@@ -751,6 +747,7 @@ void Window::open()
     m.queue.clear();
     m.open = true;
     core.open_windows.push_back(this);
+    for (ControlRecord& r : m.controls) r.edited = false;
     refresh(0, 0);
     m.state.focus = 0;
     m.state.selection_start = m.state.selection_end = 0;
