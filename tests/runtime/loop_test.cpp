@@ -291,6 +291,24 @@ TEST_F(LoopTest, KeepLayoutAnchorsButtonsScalesEntriesStretchesListsAndHoldsTheM
     controller.RunProcedure();
 }
 
+TEST_F(LoopTest, RefreshWindowHonoursAcceptAllUnlessForced)
+{
+    screen.then([&](HeadlessBackend& s) {
+        rt::PropertySet(0, rt::Property::AcceptAll, 1);
+        vars.times = 4;
+        controller.RefreshWindow();
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.text("?TIMES"), "1");
+        controller.RefreshWindow(1);
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.text("?TIMES"), "4");
+        s.click("?OK");
+    });
+    controller.RunProcedure();
+}
+
 TEST_F(LoopTest, PlacementIsKeptAcrossClosing)
 {
     rt::WindowPlacement p;
