@@ -271,9 +271,11 @@ WaitResult QtBackend::wait_for_input(std::optional<std::int64_t> deadline_ms)
     for (;;) {
         if (input::pending()) return WaitResult::Input;
         if (deadline_ms && now_ms() >= *deadline_ms) return WaitResult::Timeout;
+        // A hook's action may have queued input, or changed the runtime's
+        // state without any: either way the runtime looks again first.
         if (impl_->idle_hook && impl_->idle_hook()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            continue;
+            return WaitResult::Input;
         }
         if (input::pending()) return WaitResult::Input;
         if (!deadline_ms && impl_->windows.empty())

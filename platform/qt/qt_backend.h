@@ -67,9 +67,10 @@ public:
 
     // Called whenever the runtime is about to wait for the user while no
     // input is queued: the windows show everything the runtime has done. A
-    // test acts there (real key and mouse events) and returns true; false
-    // means it has nothing to do, and the backend then waits for native
-    // input. Called again after an action that queued no input.
+    // test acts there (real key and mouse events, or calls of the runtime)
+    // and returns true; the wait then ends, so the runtime takes what the
+    // action caused before the hook is called again. False means it has
+    // nothing to do, and the backend waits for native input.
     void set_idle_hook(std::function<bool()> hook);
 
     // --- The widgets behind a window (nullptr when it is not shown)

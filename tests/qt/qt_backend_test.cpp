@@ -406,8 +406,83 @@ TEST_F(QtWindowTest, ResizingAResizableWindowReachesTheRuntime)
     });
     controller.RunProcedure();
 
-    EXPECT_EQ(window.state().width, 240 + 45); // 90 pixels, Arial 10 has 8 per 4 units
+    EXPECT_EQ(window.state().width, 240 + 45); // 90 pixels; Arial 10 has 8 per 4 units
     EXPECT_THAT(controller.only({rt::EVENT_Sized}), ElementsAre(Seen{rt::EVENT_Sized, 0}));
+}
+
+TEST_F(QtWindowTest, TimerEventsArriveWhileTheBackendWaitsForInput)
+{
+    Variables v;
+    rt::WindowDescription description = MainDescription();
+    description.timer = 2; // hundredths of a second
+    rt::Window window(description, v.main_bindings());
+    MainController controller(window, v);
+    int timer_events = 0;
+    controller.on_event = [&] {
+        if (rt::CurrentEvent() == rt::EVENT_Timer && ++timer_events == 3) rt::PostEvent(rt::EVENT_CloseWindow);
+    };
+    wait_when_done = true; // no input at all: only the timer can end the wait
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_EQ(timer_events, 3);
+}
+
+TEST_F(QtWindowTest, QueuedKeystrokesAreTypedIntoTheFocusedField)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        // Keys that no Qt event carried: the widget gets the key press that types them.
+        for (int code : {0x141, 0x4E, 0x4E, 0x31, 0x1BD, 0x32}) rt::QueueKeystroke(code);
+    });
+    then([&] {
+        EXPECT_EQ(LineText(key_widget(NAME)), "Ann1_2");
+        rt::QueueKeystroke(rt::TabKey);
+    });
+    then([&] { EXPECT_EQ(focus(), TIMES); });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "Ann1_2              ");
+}
+
+TEST_F(QtWindowTest, PlacementGoesBothWaysAndHiddenOrDisabledControlsFollowTheRuntime)
+{
+    Variables v;
+    rt::WindowDescription description = MainDescription();
+    description.resizable = true;
+    rt::Window window(description, v.main_bindings());
+    MainController controller(window, v);
+    bool maximized_shown = false;
+    then([&] {
+        rt::WindowPlacement placement;
+        placement.x = 20;
+        placement.y = 16;
+        placement.width = 260;
+        placement.height = 130;
+        window.set_placement(placement);
+        rt::PropertySet(NAME, rt::Property::Enabled, 0);
+        rt::PropertySet(LINK_TEXT, rt::Property::Visible, 0);
+        rt::PostEvent(rt::EVENT_Timer); // something to wake the loop, so the changes are shown
+    });
+    then([&] {
+        QWidget* shown = native(window);
+        // Arial 10: 8 x 15 pixels per 4 x 8 units.
+        EXPECT_EQ(shown->size(), QSize(520, 244));
+        EXPECT_EQ(shown->pos(), QPoint(40, 30));
+        EXPECT_FALSE(widget(NAME)->isEnabled());
+        EXPECT_FALSE(widget(LINK_TEXT)->isVisible());
+        shown->move(80, 48); // the user moves it
+    });
+    then([&] {
+        EXPECT_EQ(window.placement().x, 40);
+        EXPECT_EQ(window.placement().y, 26); // 48 pixels are 25.6 units
+        window.maximize(true);
+        rt::PostEvent(rt::EVENT_Timer);
+    });
+    then([&] { maximized_shown = native(window)->isMaximized(); });
+    controller.RunProcedure();
+
+    EXPECT_TRUE(maximized_shown);
 }
 
 TEST_F(QtWindowTest, LayoutIsInDialogUnitsOfTheWindowFont)

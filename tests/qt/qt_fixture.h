@@ -65,6 +65,9 @@ protected:
     rt::QtBackend backend;
     std::deque<std::function<void()>> steps;
     int close_presses = 0;
+    // When the steps have run out: false presses the close box, true lets
+    // the backend wait for what comes by itself (timers).
+    bool wait_when_done = false;
 
 private:
     bool next_step()
@@ -76,7 +79,7 @@ private:
             return true;
         }
         rt::Window* window = rt::ActiveWindow();
-        if (!window) return false;
+        if (!window || wait_when_done) return false;
         if (++close_presses > 3) throw std::runtime_error("the window does not close");
         native(*window)->close();
         return true;

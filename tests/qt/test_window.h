@@ -181,6 +181,7 @@ public:
 
     std::vector<Seen> seen;
     std::vector<int> inner_responses;
+    std::function<void()> on_event; // runs first for every event
 
     int Setup() override
     {
@@ -196,6 +197,7 @@ public:
     int OnEvent() override
     {
         seen.push_back({rt::CurrentEvent(), rt::EventControl()});
+        if (on_event) on_event();
         if (navigator_.FieldNavigatorHandleKey()) return rt::LevelHandled;
         return WindowController::OnEvent();
     }
