@@ -117,7 +117,17 @@ bool ScriptRunner::Perform(const Action& action)
              << OneLine(window.get(control, action.property).text()) << '\n';
         return false;
     }
-    case ActionKind::Type: session_.type(action.text); return true;
+    case ActionKind::Type: {
+        // Everything before has been handled, so the focus is where the
+        // text will go.
+        rt::Window& window = Innermost();
+        const int focus = window.state().focus;
+        if (focus == 0) throw std::runtime_error("type: no control has the focus");
+        if (!rt::IsEditable(window.control_description(focus).kind) || window.control(focus).read_only)
+            throw std::runtime_error("type: " + window.control_description(focus).name + " takes no text");
+        session_.type(action.text);
+        return true;
+    }
     case ActionKind::Key: session_.key(action.key); return true;
     case ActionKind::Close: rt::input::close_box(Innermost()); return true;
     case ActionKind::Wait: return false;
