@@ -3,13 +3,13 @@
 #include <charconv>
 
 #include "calculator/program/program_globals.h"
-#include "calculator/window/filter_report_call.h"
 #include "calculator/window/incomecalc.h"
 #include "calculator/window/shell.h"
 #include "common/globals.h"
 #include "engine/recalculate.h"
 #include "platform/base/last_error.h"
 #include "platform/runtime/runtime.h"
+#include "report/filter/filter_report.h"
 #include "report/table/rptmem.h"
 #include "report/table/rptmem_managers.h"
 
