@@ -9,6 +9,7 @@
 #include "engine/recalculate.h"
 #include "platform/base/last_error.h"
 #include "platform/runtime/runtime.h"
+#include "platform/table/table.h"
 #include "report/filter/filter_report.h"
 #include "report/table/rptmem.h"
 #include "report/table/rptmem_managers.h"
@@ -24,7 +25,7 @@ constexpr char kMonthly = 'M';
 constexpr std::string_view kMonthlyText = "M";
 constexpr std::uint8_t kUnder65 = 1;
 constexpr int kShowNormal = 1;             // SW_SHOWNORMAL
-constexpr unsigned kReadWriteDenyAll = 0x12;
+constexpr unsigned kReadWriteDenyAll = rt::kReadWrite | rt::kDenyAll; // 0x12
 
 int NumberOf(std::string_view text)
 {
