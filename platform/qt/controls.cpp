@@ -1,6 +1,7 @@
 #include "platform/qt/controls.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyleOptionSpinBox>
 #include <qdrawutil.h>
@@ -102,20 +103,64 @@ void PanelView::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------
 // ImageView
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    update_scroll_bars();
+}
 
-void ImageView::set_pixmap(const QPixmap& pixmap)
+void ImageView::set_pixmap(const QPixmap& pixmap, Fit fit)
 {
     pixmap_ = pixmap;
-    update();
+    fit_ = fit;
+    update_scroll_bars();
+    viewport()->update();
 }
+
+void ImageView::update_scroll_bars()
+{
+    const bool natural = fit_ == Fit::NaturalSize && !pixmap_.isNull();
+    const Qt::ScrollBarPolicy policy = natural ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+    if (!natural) {
+        horizontalScrollBar()->setRange(0, 0);
+        verticalScrollBar()->setRange(0, 0);
+        return;
+    }
+    const QSize area = viewport()->size();
+    const QSize picture = pixmap_.deviceIndependentSize().toSize();
+    horizontalScrollBar()->setRange(0, std::max(0, picture.width() - area.width()));
+    horizontalScrollBar()->setPageStep(area.width());
+    verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
+    verticalScrollBar()->setPageStep(area.height());
+}
+
+void ImageView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    update_scroll_bars();
+}
+
+void ImageView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void ImageView::paintEvent(QPaintEvent*)
 {
     if (pixmap_.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), pixmap_);
+    QPainter painter(viewport());
+    if (fit_ == Fit::Stretch) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(viewport()->rect(), pixmap_);
+        return;
+    }
+    const QSize area = viewport()->size();
+    const QSize picture = pixmap_.deviceIndependentSize().toSize();
+    const int x = picture.width() <= area.width() ? (area.width() - picture.width()) / 2
+                                                  : -horizontalScrollBar()->value();
+    const int y = picture.height() <= area.height() ? (area.height() - picture.height()) / 2
+                                                    : -verticalScrollBar()->value();
+    painter.drawPixmap(x, y, pixmap_);
 }
 
 // ---------------------------------------------------------------------------

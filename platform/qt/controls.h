@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
@@ -61,18 +62,27 @@ private:
     std::optional<QColor> fill_;
 };
 
-// A picture stretched to the widget's size.
-class ImageView : public QWidget {
+// A picture: a resource stretched to the widget's size, or a picture the
+// program made shown at its own size, centred, with scroll bars when it is
+// larger than the widget.
+class ImageView : public QAbstractScrollArea {
 public:
+    enum class Fit { Stretch, NaturalSize };
     explicit ImageView(QWidget* parent);
-    void set_pixmap(const QPixmap& pixmap);
+    void set_pixmap(const QPixmap& pixmap, Fit fit);
     const QPixmap& pixmap() const { return pixmap_; }
+    Fit fit() const { return fit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void update_scroll_bars();
+
     QPixmap pixmap_;
+    Fit fit_ = Fit::Stretch;
 };
 
 // A straight line from one corner of the widget to the opposite one (a

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include "platform/image/image.h"
 #include "platform/qt/controls.h"
 #include "platform/runtime/backend.h"
 
@@ -229,12 +231,9 @@ void NativeWindow::create_control(int n)
         v.widget = panel;
         break;
     }
-    case ControlKind::Image: {
-        auto* image = new ImageView(this);
-        if (!d.icon.empty()) image->set_pixmap(host_.resource_pixmap(d.icon));
-        v.widget = image;
+    case ControlKind::Image:
+        v.widget = new ImageView(this);
         break;
-    }
     case ControlKind::Line:
     case ControlKind::Box: {
         auto* shape = new ShapeView(this, d.kind == ControlKind::Line ? ShapeView::Shape::Line : ShapeView::Shape::Box);
@@ -505,12 +504,39 @@ void NativeWindow::apply_items(int n)
     }
 }
 
+void NativeWindow::apply_picture(int n)
+{
+    ControlView& v = views_[static_cast<std::size_t>(n - 1)];
+    if (v.kind != ControlKind::Image) return;
+    auto* view = static_cast<ImageView*>(v.widget);
+    const ControlState& s = window_.control(n);
+    if (s.picture && s.picture->width > 0 && s.picture->height > 0 &&
+        s.picture->rgba.size() == static_cast<std::size_t>(s.picture->width) * s.picture->height * 4) {
+        const Image& picture = *s.picture;
+        QImage pixels(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888);
+        view->set_pixmap(QPixmap::fromImage(pixels.copy()), ImageView::Fit::NaturalSize);
+    } else {
+        const std::string& resource = window_.control_description(n).icon;
+        view->set_pixmap(resource.empty() ? QPixmap() : host_.resource_pixmap(resource), ImageView::Fit::Stretch);
+    }
+    apply_mouse_transparency(n);
+}
+
+void NativeWindow::apply_mouse_transparency(int n)
+{
+    ControlView& v = views_[static_cast<std::size_t>(n - 1)];
+    if (!IsStatic(v.kind)) return;
+    // A static control takes the mouse only to show its tooltip or to scroll its picture.
+    bool takes_mouse = !window_.control(n).tooltip.empty();
+    if (v.kind == ControlKind::Image) takes_mouse |= static_cast<ImageView*>(v.widget)->fit() == ImageView::Fit::NaturalSize;
+    v.widget->setAttribute(Qt::WA_TransparentForMouseEvents, !takes_mouse);
+}
+
 void NativeWindow::apply_tooltip(int n)
 {
     ControlView& v = views_[static_cast<std::size_t>(n - 1)];
-    const std::string& tooltip = window_.control(n).tooltip;
-    v.widget->setToolTip(TooltipText(tooltip));
-    if (IsStatic(v.kind)) v.widget->setAttribute(Qt::WA_TransparentForMouseEvents, tooltip.empty());
+    v.widget->setToolTip(TooltipText(window_.control(n).tooltip));
+    apply_mouse_transparency(n);
 }
 
 void NativeWindow::apply_title() { setWindowTitle(ToQString(window_.state().title)); }
@@ -613,6 +639,7 @@ void NativeWindow::open(NativeWindow* owner)
         apply_state(n);
         apply_geometry(n);
         apply_tooltip(n);
+        apply_picture(n);
     }
     apply_title();
     apply_placement();
@@ -655,6 +682,7 @@ void NativeWindow::apply(const WindowChanges& changes)
         if (what & ChangedState) apply_state(n);
         if (what & ChangedGeometry) apply_geometry(n);
         if (what & ChangedTooltip) apply_tooltip(n);
+        if (what & ChangedPicture) apply_picture(n);
         if (n == focus) focused_changed = true;
     }
     if (changes.window & ChangedTitle) apply_title();

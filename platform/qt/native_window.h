@@ -107,6 +107,8 @@ private:
     void apply_geometry(int control);
     void apply_items(int control);
     void apply_tooltip(int control);
+    void apply_picture(int control);
+    void apply_mouse_transparency(int control);
     void apply_title();
     void apply_placement();
     void apply_selection();

@@ -539,7 +539,7 @@ private:
         page_ = 0, across_ = 0, down_ = 0, canvas_ = 0;
 };
 
-void ReportPreviewer::Session::ShowCanvas() {}
+void ReportPreviewer::Session::ShowCanvas() { window_.set_picture(canvas_, owner_.canvas_image_); }
 
 // ---------------------------------------------------------------------------
 // ReportPreviewer

@@ -1047,6 +1047,14 @@ void Window::set_control_rect(int control, const Rect& at)
     impl_->mark(*r, ChangedGeometry);
 }
 
+void Window::set_picture(int control, std::shared_ptr<const Image> picture)
+{
+    ControlRecord* r = impl_->record(control);
+    if (!r || r->state.picture == picture) return;
+    r->state.picture = std::move(picture);
+    impl_->mark(*r, ChangedPicture);
+}
+
 WindowChanges Window::take_changes()
 {
     Impl& m = *impl_;

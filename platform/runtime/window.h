@@ -30,6 +30,8 @@
 
 namespace rt {
 
+struct Image; // platform/image/image.h
+
 // What a control shows now. Kept by the runtime, read by backends.
 struct ControlState {
     std::string text;          // the text shown: the bound value through its picture,
@@ -45,6 +47,9 @@ struct ControlState {
     int progress = 0;          // progress bars: the value shown ...
     int progress_low = 0;      // ... within this range
     int progress_high = 100;
+    // Image controls: a picture the program made (Window::set_picture),
+    // shown instead of the control's resource; nullptr: the resource.
+    std::shared_ptr<const Image> picture;
 };
 
 // What a window shows now (besides its controls).
@@ -77,6 +82,7 @@ enum ChangeFlags : unsigned {
     ChangedGeometry = 1u << 2, // ControlState::at
     ChangedItems = 1u << 3,    // ControlState::items
     ChangedTooltip = 1u << 4,
+    ChangedPicture = 1u << 5,  // ControlState::picture
     // The window
     ChangedTitle = 1u << 8,
     ChangedPlacement = 1u << 9, // size, position, maximized, minimized, size limits
@@ -161,6 +167,9 @@ public:
     void set_size_limits(int min_width, int min_height, int max_width, int max_height);
     // Moves and sizes a control (dialog units); used by the layout resizer.
     void set_control_rect(int control, const Rect& at);
+    // Shows a picture made by the program in an image control (nullptr:
+    // its resource again); used by the print preview's page canvas.
+    void set_picture(int control, std::shared_ptr<const Image> picture);
 
     // --- For display backends
     // Returns what changed since the last call and forgets it.

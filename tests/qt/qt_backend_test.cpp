@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/headless/headless.h"
+#include "platform/image/image.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/test_window.h"
 
@@ -483,6 +484,30 @@ TEST_F(QtWindowTest, PlacementGoesBothWaysAndHiddenOrDisabledControlsFollowTheRu
     controller.RunProcedure();
 
     EXPECT_TRUE(maximized_shown);
+}
+
+TEST_F(QtWindowTest, ImageControlShowsAPictureMadeByTheProgramAtItsOwnSize)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    window.open();
+    auto red = std::make_shared<rt::Image>();
+    red->width = 8;
+    red->height = 6;
+    for (int i = 0; i < red->width * red->height; ++i) red->rgba.insert(red->rgba.end(), {255, 0, 0, 255});
+    auto pixel = [&](QPoint at) { return widget(IMAGE)->grab().toImage().pixelColor(at); };
+    const QPoint centre = widget(IMAGE)->rect().center();
+    const QColor logo_centre = pixel(centre);
+
+    window.set_picture(IMAGE, red);
+    backend.update_window(window, window.take_changes());
+    EXPECT_EQ(pixel(centre), QColor(255, 0, 0));
+    EXPECT_NE(pixel(QPoint(1, 1)), QColor(255, 0, 0)); // not stretched over the control
+
+    window.set_picture(IMAGE, nullptr);
+    backend.update_window(window, window.take_changes());
+    EXPECT_EQ(pixel(centre), logo_centre);
+    window.close();
 }
 
 TEST_F(QtWindowTest, LayoutIsInDialogUnitsOfTheWindowFont)
