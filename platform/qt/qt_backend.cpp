@@ -266,6 +266,10 @@ void QtBackend::deliver_key(Window& window, int control, int key_code)
 
 WaitResult QtBackend::wait_for_input(std::optional<std::int64_t> deadline_ms)
 {
+    // Qt's own widgets delete some of their parts later (a tooltip that was
+    // hidden); our loop is not Qt's, so it carries those deletions out here,
+    // where no Qt event handler is running.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     impl_->sync_focus();
     for (;;) {

@@ -427,6 +427,23 @@ TEST_F(QtWindowTest, TimerEventsArriveWhileTheBackendWaitsForInput)
     EXPECT_EQ(timer_events, 3);
 }
 
+TEST_F(QtWindowTest, LaterDeletionsOfQtObjectsAreCarriedOutByTheWait)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    bool deleted = false;
+    then([&] {
+        auto* part = new QObject;
+        QObject::connect(part, &QObject::destroyed, [&] { deleted = true; });
+        part->deleteLater(); // as a hidden tooltip does
+    });
+    then([] {});
+    controller.RunProcedure();
+
+    EXPECT_TRUE(deleted);
+}
+
 TEST_F(QtWindowTest, QueuedKeystrokesAreTypedIntoTheFocusedField)
 {
     Variables v;
