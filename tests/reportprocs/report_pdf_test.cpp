@@ -143,6 +143,13 @@ TEST_F(ReportPdfTest, PrintedPageReadsAsTheTaxDetailsOfTheChosenYear)
     EXPECT_EQ(text.find(Shown(FiguresOf(2024).salary)), std::string::npos);
     EXPECT_EQ(text.find(Shown(FiguresOf(2022).salary)), std::string::npos);
 
+    // Upright text only: nothing on the page is italic.
+    CommandResult fonts = RunCommand("pdffonts '" + pdf.string() + "'");
+    if (fonts.status == 0) {
+        EXPECT_NE(fonts.output.find("LiberationSans"), std::string::npos) << fonts.output;
+        EXPECT_EQ(fonts.output.find("Italic"), std::string::npos) << fonts.output;
+    }
+
     CommandResult pages = RunCommand("pdfinfo '" + pdf.string() + "' | grep '^Pages:'");
     if (pages.status == 0) {
         EXPECT_EQ(std::regex_replace(pages.output, std::regex("\\s+"), " "), "Pages: 1 ");
