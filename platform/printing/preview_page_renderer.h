@@ -1,0 +1,11 @@
+#pragma once
+// The print preview's canvas drawn with Qt: installs the preview's page
+// renderer (platform/reportui/preview_renderer.h) so the canvas shows each
+// page painted exactly as it prints (RenderPage), as an RGBA picture.
+
+namespace rt {
+
+// The preview draws only while a QGuiApplication runs.
+void InstallPreviewPageRenderer();
+
+} // namespace rt
