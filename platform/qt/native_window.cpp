@@ -699,13 +699,13 @@ QWidget* NativeWindow::focus_target() const
     return target;
 }
 
-bool NativeWindow::has_runtime_focus() const { return QApplication::focusWidget() == focus_target(); }
+bool NativeWindow::has_runtime_focus() const { return focus_target()->hasFocus(); } // follows focus proxies
 
 void NativeWindow::show_focus()
 {
     QWidget* target = focus_target();
     ++applying_;
-    if (focusWidget() != target || !target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
     apply_selection();
     --applying_;
 }
