@@ -101,6 +101,33 @@ void PanelView::paintEvent(QPaintEvent*)
 }
 
 // ---------------------------------------------------------------------------
+// GroupView
+
+GroupView::GroupView(QWidget* parent) : QWidget(parent) {}
+
+void GroupView::set_title(const QString& title)
+{
+    title_ = title;
+    update();
+}
+
+void GroupView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+    qDrawShadeRect(&painter, frame, palette(), /*sunken=*/true, 1, 0);
+    if (title_.isEmpty()) return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    QRect caption = metrics.boundingRect(QRect(0, 0, width(), metrics.height()), flags, title_);
+    caption.moveTo(8, 0);
+    caption.adjust(-2, 0, 2, 0);
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, title_);
+}
+
+// ---------------------------------------------------------------------------
 // ImageView
 
 ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)

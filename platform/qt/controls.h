@@ -62,6 +62,21 @@ private:
     std::optional<QColor> fill_;
 };
 
+// A group box drawn as Windows draws one: an etched frame whose top line
+// runs through the middle of the caption.
+class GroupView : public QWidget {
+public:
+    explicit GroupView(QWidget* parent);
+    void set_title(const QString& title);
+    const QString& title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString title_;
+};
+
 // A picture: a resource stretched to the widget's size, or a picture the
 // program made shown at its own size, centred, with scroll bars when it is
 // larger than the widget.

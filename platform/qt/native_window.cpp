@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -306,7 +305,7 @@ void NativeWindow::create_control(int n)
     }
     case ControlKind::Group:
     case ControlKind::Option:
-        v.widget = new QGroupBox(this);
+        v.widget = new GroupView(this);
         break;
     case ControlKind::List: {
         auto* list = new QListWidget(this);
@@ -412,7 +411,7 @@ void NativeWindow::apply_text(int n)
         return;
     case ControlKind::Group:
     case ControlKind::Option:
-        static_cast<QGroupBox*>(v.widget)->setTitle(text);
+        static_cast<GroupView*>(v.widget)->set_title(text);
         return;
     default:
         break;

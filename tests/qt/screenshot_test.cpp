@@ -12,6 +12,10 @@
 #if QV_HAVE_CALCULATOR_WINDOW
 #include "calculator/window/p1_qw.h"
 #endif
+#if QV_HAVE_REPORT_WINDOWS
+#include "report/filter/filter_report.h"
+#include "report/print/print_report.h"
+#endif
 
 namespace qt_test {
 namespace {
@@ -64,6 +68,31 @@ TEST_F(ScreenshotTest, CalculatorWindowIsSavedAsAPicture)
     ASSERT_TRUE(backend.save_screenshot(window, path));
     ExpectPicture(path, native(window)->size());
     window.close();
+}
+#endif
+
+#if QV_HAVE_REPORT_WINDOWS
+TEST_F(ScreenshotTest, ReportFilterAndProgressWindowsAreSavedAsPictures)
+{
+    rt::FixedString<255> header1;
+    rt::FixedString<255> header2;
+    header1.assign("Payslip estimate");
+    std::int16_t year = 2024;
+    rt::Window filter(quorva::P18_QUICKWINDOW, {rt::Bind(&header1), rt::Bind(&header2), rt::Bind(&year)});
+    filter.open();
+    const std::string filter_path = ShotPath("report_filter_window");
+    ASSERT_TRUE(backend.save_screenshot(filter, filter_path));
+    ExpectPicture(filter_path, native(filter)->size());
+    filter.close();
+
+    std::uint8_t thermometer = 66;
+    rt::Window progress(quorva::P12_PROGRESSWINDOW, {rt::Bind(&thermometer)});
+    progress.set(quorva::QPROGRESS_PCTTEXT, rt::Property::Text, "66% Complete");
+    progress.open();
+    const std::string progress_path = ShotPath("progress_window");
+    ASSERT_TRUE(backend.save_screenshot(progress, progress_path));
+    ExpectPicture(progress_path, native(progress)->size());
+    progress.close();
 }
 #endif
 
