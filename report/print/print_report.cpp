@@ -25,7 +25,6 @@ constexpr std::uint8_t kCancelled = 2;
 
 // Once per thread: PrintReportViewUsed is set by the thread's first run.
 thread_local bool PrintReportStaticGuard = false;
-thread_local PrintReportCall* RunningCall = nullptr;
 
 rt::ControlDescription ProgressText(std::string name, rt::Rect at)
 {
@@ -74,8 +73,6 @@ rt::WindowDescription ProgressWindow()
 
 const rt::WindowDescription P12_PROGRESSWINDOW = ProgressWindow();
 
-PrintReportCall* RunningPrintReport() { return RunningCall; }
-
 void PRINTREPORT()
 {
     if (!PrintReportStaticGuard) {
@@ -96,12 +93,6 @@ void PRINTREPORT()
     call.previewer->ALLOWPRINTCURRENT = 1;
     call.previewer->ALLOWSENDREPORT = 0;
     call.previewer->ONEPAGEREPORTLANDSCAPE = 0;
-
-    struct Running {
-        PrintReportCall* outer = RunningCall;
-        ~Running() { RunningCall = outer; }
-    } running;
-    RunningCall = &call;
 
     ThreadResponse = static_cast<std::uint8_t>(call.controller->RunProcedure());
 

@@ -86,7 +86,4 @@ struct PrintReportCall {
     std::unique_ptr<rt::ReportPreviewer> previewer;
 };
 
-// The call running on this thread (the innermost one); nullptr when none.
-PrintReportCall* RunningPrintReport();
-
 } // namespace quorva

@@ -18,6 +18,7 @@
 #include "calculator/program/program_globals.h"
 #include "platform/runtime/runtime.h"
 #include "report/filter/filter_report.h"
+#include "report/print/print_report.h"
 #include "tests/reportprocs/report_fixture.h"
 
 namespace reportprocs {
@@ -179,6 +180,21 @@ TEST_F(ReportPdfTest, PrintedPageRendersAsAPicture)
     };
     EXPECT_NEAR(be32(16), 827, 1);
     EXPECT_NEAR(be32(20), 1169, 1);
+}
+
+// Without a print service (or without a default printer) Print in the
+// preview shows why in a message box, and the report still ends.
+TEST_F(ReportProcedureTest, NoDefaultPrinterIsShownAndTheReportEnds)
+{
+    if (RunCommand("lpstat -d 2>/dev/null | grep -q 'system default destination:'").status == 0)
+        GTEST_SKIP() << "a default printer is set up here; the test would print on it";
+    reporttest::InstallDefaultPrinter();
+    WhenPreviewOpens([](HeadlessBackend& s) { s.click("?PRINT"); });
+    quorva::PRINTREPORT();
+    EXPECT_EQ(quorva::ThreadResponse, 1);
+    ASSERT_EQ(screen.messages().size(), 1u);
+    EXPECT_NE(screen.messages()[0].request.text.find("default printer"), std::string::npos)
+        << screen.messages()[0].request.text;
 }
 
 } // namespace

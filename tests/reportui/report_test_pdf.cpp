@@ -10,4 +10,6 @@ void InstallPdfPrintTarget(const std::string& path)
     rt::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
 }
 
+void InstallDefaultPrinter() { rt::InstallDefaultPrinterTarget(); }
+
 } // namespace reporttest

@@ -53,6 +53,9 @@ std::shared_ptr<PrintLog> InstallRecordingPrintTarget();
 // Makes a PDF file target the current print target (needs a QGuiApplication;
 // in the library reportui_test_pdf).
 void InstallPdfPrintTarget(const std::string& path);
+// Makes the system's default printer the current print target (needs a
+// QGuiApplication; in the library reportui_test_pdf).
+void InstallDefaultPrinter();
 // Leaves the process without a current print target.
 void RemovePrintTarget();
 
