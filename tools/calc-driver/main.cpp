@@ -133,6 +133,7 @@ int Run(int argc, char** argv)
     std::shared_ptr<void> painter_application;
     if (options->qt) {
         qt = std::make_unique<QtDriverSession>(argc, argv);
+        UseQtPrinting(); // as the program does: the default printer, and the preview draws its page
     } else if (!options->print_to.empty()) {
         painter_application = MakeGuiApplication(argc, argv); // the PDF target paints with Qt
     }

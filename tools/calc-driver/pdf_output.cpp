@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/printing/preview_page_renderer.h"
 #include "platform/printing/print_targets.h"
 #include "platform/report/print_target.h"
 
@@ -11,6 +12,12 @@ std::shared_ptr<void> MakeGuiApplication(int& argc, char** argv)
 {
     if (QCoreApplication::instance()) return nullptr;
     return std::make_shared<QGuiApplication>(argc, argv);
+}
+
+void UseQtPrinting()
+{
+    rt::InstallDefaultPrinterTarget();
+    rt::InstallPreviewPageRenderer();
 }
 
 void UsePdfPrintTarget(const std::string& path)

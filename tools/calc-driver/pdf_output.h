@@ -10,6 +10,9 @@ namespace calcdriver {
 // A QGuiApplication for painting PDF pages when the run is headless (none
 // when one exists already); it ends when the returned pointer goes.
 std::shared_ptr<void> MakeGuiApplication(int& argc, char** argv);
+// With the Qt backend: print on the default printer and let the preview
+// draw its page, as the program does.
+void UseQtPrinting();
 // Makes a PDF file at `path` the process's print target.
 void UsePdfPrintTarget(const std::string& path);
 
