@@ -1,4 +1,5 @@
 #include "platform/headless/headless.h"
+#include "platform/base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,21 +10,6 @@
 namespace rt {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-std::string Trim(std::string_view text)
-{
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(begin, end - begin + 1));
-}
 
 const char* KindName(ControlKind kind)
 {
@@ -152,9 +138,9 @@ void HeadlessBackend::choose(const ControlRef& control, std::string_view item_te
     Window& w = innermost();
     int number = resolve(control);
     const std::vector<ListItem>& items = w.control(number).items;
-    std::string wanted = Lower(Trim(item_text));
+    std::string wanted = rt::LowerCase(rt::TrimBlanks(item_text));
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (Lower(Trim(items[i].text)) == wanted) {
+        if (rt::LowerCase(rt::TrimBlanks(items[i].text)) == wanted) {
             input::choose(w, number, static_cast<int>(i + 1));
             return;
         }

@@ -1,4 +1,5 @@
 #include "ini_settings.h"
+#include "platform/base/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,16 +44,9 @@ std::optional<int> ParseInt(std::string_view text)
     return static_cast<int>(*value);
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower;
-    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 std::optional<bool> ParseFlag(std::string_view text)
 {
-    const std::string lower = Lower(text);
+    const std::string lower = rt::LowerCase(text);
     if (lower == "1" || lower == "yes" || lower == "true" || lower == "on") return true;
     if (lower == "0" || lower == "no" || lower == "false" || lower == "off") return false;
     return std::nullopt;
@@ -129,13 +123,13 @@ bool IniSettings::open(int nvtype, int extradata, std::string_view file_name)
     // Only entries present in the file are looked at, so a huge count costs
     // nothing. An item's name is exactly "Sectors_" and its number.
     for (const auto& [entry, value] : document.entries(kBookkeepingSection)) {
-        const std::string lower = Lower(entry);
+        const std::string lower = rt::LowerCase(entry);
         const std::string_view prefix = "sectors_";
         if (!lower.starts_with(prefix)) continue;
         const auto number = ParseWhole(std::string_view(lower).substr(prefix.size()));
         if (!number || *number < 1 || *number > sector_count_) continue;
         const auto item = static_cast<std::uint32_t>(*number);
-        if (lower == Lower(ItemName(item))) sector_items_.emplace(item, value);
+        if (lower == rt::LowerCase(ItemName(item))) sector_items_.emplace(item, value);
     }
     return true;
 }

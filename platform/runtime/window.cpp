@@ -2,6 +2,7 @@
 // completion, the user's actions, properties and the per-window event queue.
 
 #include "platform/runtime/window.h"
+#include "platform/base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,30 +17,9 @@ namespace {
 using detail::ControlRecord;
 using detail::Core;
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-std::string TrimRight(std::string_view text)
-{
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string Trim(std::string_view text)
-{
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(begin, end - begin + 1));
-}
-
 std::optional<Decimal> ParseLoose(std::string_view text)
 {
-    std::string t = Trim(text);
+    std::string t = rt::TrimBlanks(text);
     if (t.empty()) return Decimal();
     return Decimal::parse(t);
 }
@@ -181,9 +161,9 @@ int Window::control_count() const { return static_cast<int>(impl_->controls.size
 
 int Window::control_number(std::string_view name) const
 {
-    std::string wanted = Lower(name);
+    std::string wanted = rt::LowerCase(name);
     for (const ControlRecord& r : impl_->controls)
-        if (Lower(r.description->name) == wanted) return r.number;
+        if (rt::LowerCase(r.description->name) == wanted) return r.number;
     return 0;
 }
 
@@ -225,8 +205,8 @@ std::string Window::Impl::shown_text(const ControlRecord& r) const
         return *value;
     }
     if (r.picture && r.picture->is_string()) return FormatString(*r.picture, *value);
-    if (r.picture && r.picture->is_number()) return FormatNumber(*r.picture, Trim(*value));
-    return TrimRight(*value);
+    if (r.picture && r.picture->is_number()) return FormatNumber(*r.picture, rt::TrimBlanks(*value));
+    return rt::TrimRightBlanks(*value);
 }
 
 std::optional<Decimal> Window::Impl::numeric_value(const ControlRecord& r) const
@@ -246,7 +226,7 @@ bool Window::Impl::value_equals(const ControlRecord& r, const std::string& value
         std::optional<Decimal> b = ParseLoose(value);
         return a && b && *a == *b;
     }
-    return TrimRight(*held) == TrimRight(value);
+    return rt::TrimRightBlanks(*held) == rt::TrimRightBlanks(value);
 }
 
 bool Window::Impl::store_value(ControlRecord& r, const std::string& value)
@@ -266,7 +246,7 @@ bool Window::Impl::store_text(ControlRecord& r, const std::string& text)
     // A combo's text that names one of its items stores that item's value.
     if (HasItems(r.description->kind)) {
         for (const ListItem& item : r.state.items) {
-            if (TrimRight(item.text) == TrimRight(text))
+            if (rt::TrimRightBlanks(item.text) == rt::TrimRightBlanks(text))
                 return store_value(r, item.value.empty() ? item.text : item.value);
         }
     }
@@ -275,9 +255,9 @@ bool Window::Impl::store_text(ControlRecord& r, const std::string& text)
         if (r.picture && r.picture->is_number()) {
             plain = ParseNumber(*r.picture, text);
         } else if (r.picture && r.picture->is_string()) {
-            if (std::optional<std::string> s = ParseString(*r.picture, text)) plain = Trim(*s);
+            if (std::optional<std::string> s = ParseString(*r.picture, text)) plain = rt::TrimBlanks(*s);
         } else {
-            plain = Trim(text);
+            plain = rt::TrimBlanks(text);
         }
         if (!plain) return false;
         std::optional<Decimal> value = ParseLoose(*plain);
@@ -295,7 +275,7 @@ bool Window::Impl::store_text(ControlRecord& r, const std::string& text)
         stored = text;
     }
     if (!stored) return false;
-    if (r.binding->text_capacity() > 0 && TrimRight(*stored).size() > r.binding->text_capacity()) return false;
+    if (r.binding->text_capacity() > 0 && rt::TrimRightBlanks(*stored).size() > r.binding->text_capacity()) return false;
     return r.binding->write(*stored);
 }
 
@@ -899,7 +879,7 @@ void Window::set(int control, Property property, int index, const PropertyValue&
     case Property::RangeLow:
     case Property::RangeHigh: {
         std::optional<Decimal> bound;
-        if (!Trim(value.text()).empty()) bound = Decimal::parse(Trim(value.text()));
+        if (!rt::TrimBlanks(value.text()).empty()) bound = Decimal::parse(rt::TrimBlanks(value.text()));
         (property == Property::RangeLow ? r->range_low : r->range_high) = bound;
         if (r->description->kind == ControlKind::Progress) {
             r->state.progress_low = ToInt(r->range_low, 0);

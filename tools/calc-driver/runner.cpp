@@ -1,4 +1,5 @@
 #include "tools/calc-driver/runner.h"
+#include "platform/base/text.h"
 
 #include <cctype>
 #include <chrono>
@@ -14,21 +15,6 @@ namespace calcdriver {
 namespace {
 
 constexpr int kMostWaitRounds = 100000;
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-std::string Trimmed(std::string_view text)
-{
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    std::size_t end = text.find_last_not_of(' ');
-    return std::string(text.substr(start, end - start + 1));
-}
 
 // One line of output per value: line breaks and tabs are written as \r \n \t.
 std::string OneLine(std::string_view text)
@@ -144,9 +130,9 @@ bool ScriptRunner::Perform(const Action& action)
     case ActionKind::Step: rt::input::spin(window, control, action.direction); break;
     case ActionKind::Choose: {
         const std::vector<rt::ListItem>& items = window.control(control).items;
-        const std::string wanted = Lower(Trimmed(action.text));
+        const std::string wanted = rt::LowerCase(rt::TrimBlanks(action.text));
         std::size_t item = 0;
-        while (item < items.size() && Lower(Trimmed(items[item].text)) != wanted) ++item;
+        while (item < items.size() && rt::LowerCase(rt::TrimBlanks(items[item].text)) != wanted) ++item;
         if (item == items.size()) throw std::runtime_error("no item \"" + action.text + "\" in " + action.control);
         rt::input::choose(window, control, static_cast<int>(item + 1));
         break;
