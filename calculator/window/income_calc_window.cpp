@@ -259,11 +259,11 @@ void IncomeCalcWindow::PrepareReportTable()
 // the current directory, show normally. Its result is not examined.
 void IncomeCalcWindow::OpenLink(std::string_view file)
 {
-    procedure_.linkFile = file;
+    // The file is cut after trimming: a blank that lands at the cut stays.
+    procedure_.linkFile = std::string(file.substr(0, kLinkBufferSize));
     procedure_.linkDirectory = rt::ShortPathOf("").substr(0, kLinkBufferSize);
     const long long owner = procedure_.window->get(0, rt::Property::Handle).number();
-    rt::ShellExecuteA(owner, "open", procedure_.linkFile.trimmed(), "", procedure_.linkDirectory,
-                      kShowNormal);
+    rt::ShellExecuteA(owner, "open", procedure_.linkFile, "", procedure_.linkDirectory, kShowNormal);
 }
 
 } // namespace quorva

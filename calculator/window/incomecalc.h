@@ -15,7 +15,6 @@
 #include "calculator/window/p1_qw.h"
 #include "common/calculator_variables.h"
 #include "engine/leap_year.h"
-#include "platform/base/fixed_string.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/window.h"
 
@@ -51,8 +50,8 @@ struct IncomeCalcProcedure {
     rt::ToolbarTargetList toolbar;
     IncomeCalcResizer resizer;
     // The contact links' buffers: the file and working directory of the
-    // shell call (each at most 255 characters).
-    rt::FixedString<kLinkBufferSize> linkFile;
+    // shell call (each at most 255 characters, longer text is cut).
+    std::string linkFile;
     std::string linkDirectory;
 };
 

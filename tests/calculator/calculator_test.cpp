@@ -360,6 +360,10 @@ TEST_F(CalculatorControllerTest, OpensWithTheSalaryFocusedAndSelectedAndTheYears
         s.click("?CLOSE");
     });
     EXPECT_EQ(controller.RunProcedure(), 1);
+    // Opening the window is an event like any other: it is recalculated.
+    ASSERT_FALSE(controller.seen.empty());
+    EXPECT_EQ(controller.seen.front().event, rt::EVENT_OpenWindow);
+    EXPECT_TRUE(controller.seen.front().recalculated);
     EXPECT_EQ(stack_while_open, std::vector<std::string>{"INCOMECALC"});
     EXPECT_TRUE(ProgramErrorReporter.procedure_stack().empty());
     // A second shutdown does nothing: no second close, no name left again.
@@ -498,6 +502,48 @@ TEST_F(CalculatorControllerTest, AFailedPreparationOfTheReportTableIsShownAndPri
         s.click("?CLOSE");
     });
     EXPECT_EQ(controller.RunProcedure(), 1);
+}
+
+// The website opens on the mouse button's release over its region, the
+// e-mail address on its region's click; both shell calls name the window as
+// owner, "open", no parameters, the current directory and show command 1.
+// The file is the label's text without trailing blanks, cut at 255.
+TEST_F(CalculatorControllerTest, ContactLinksHandTheLabelsToTheShell)
+{
+    TemporaryFolder no_opener; // an empty PATH folder: nothing is started
+    const char* path = std::getenv("PATH");
+    const std::string saved_path = path ? path : "";
+    setenv("PATH", no_opener.path().c_str(), 1);
+    rt::ClearShellExecuteLog();
+    const std::string long_address = std::string(254, 'w') + " " + std::string(40, 'x');
+    long long handle = 0;
+    screen.then([&](rt::HeadlessBackend&) {
+        rt::Window& w = *procedure.window;
+        handle = w.get(0, rt::Property::Handle).number();
+        rt::input::mouse_up(w, procedure.controls.emailRegion); // the e-mail link ignores this
+        rt::input::mouse_up(w, procedure.controls.websiteRegion);
+    });
+    screen.then([&](rt::HeadlessBackend& s) {
+        procedure.window->set(procedure.controls.email, rt::Property::Text, "me@dorvanel.example   ");
+        s.click("?REGION1");
+    });
+    screen.then([&](rt::HeadlessBackend&) {
+        procedure.window->set(procedure.controls.website, rt::Property::Text, long_address);
+        rt::input::mouse_up(*procedure.window, procedure.controls.websiteRegion);
+    });
+    screen.then([](rt::HeadlessBackend& s) { s.close(); });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    setenv("PATH", saved_path.c_str(), 1);
+
+    const std::string here = fs::current_path().string();
+    EXPECT_NE(handle, 0);
+    const std::vector<rt::ShellExecuteCall> expected = {
+        {handle, "open", "www.dorvanel.example", "", here, 1},
+        {handle, "open", "mailto:me@dorvanel.example", "", here, 1},
+        {handle, "open", long_address.substr(0, 255), "", here, 1},
+    };
+    EXPECT_EQ(rt::ShellExecuteLog(), expected);
+    EXPECT_EQ(expected[2].file.back(), ' '); // the cut falls just after a blank
 }
 
 TEST_F(CalculatorControllerTest, ClearResetsTheInputsButNotTimes)
