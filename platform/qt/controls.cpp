@@ -270,6 +270,7 @@ void HotRegion::mouseReleaseEvent(QMouseEvent* event)
 SpinView::SpinView(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this))
 {
     edit_->setFrame(false);
+    edit_->installEventFilter(this);
     setAttribute(Qt::WA_Hover);
     repeat_.setSingleShot(false);
     QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
@@ -316,6 +317,12 @@ void SpinView::changeEvent(QEvent* event)
         pressed_ = QStyle::SC_None;
     }
     QWidget::changeEvent(event);
+}
+
+bool SpinView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SpinView::mousePressEvent(QMouseEvent* event)

@@ -160,6 +160,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The frame shows whether the entry has the focus: repainted when it
+    // gains or loses it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void init_option(QStyleOptionSpinBox& option) const;

@@ -555,8 +555,11 @@ void NativeWindow::apply_placement()
     }
     if (!s.maximized && !s.minimized && (to_units_x(this->width()) != s.width || to_units_y(this->height()) != s.height))
         resize(width, height);
-    if (s.x && s.y && (to_units_x(pos().x()) != *s.x || to_units_y(pos().y()) != *s.y))
-        move(to_pixels_x(*s.x), to_pixels_y(*s.y));
+    // Positions are those of the client area, both ways: a window manager's
+    // frame is known only once the window is shown, so a position that
+    // included it would move the window by the frame on every opening.
+    if (s.x && s.y && (to_units_x(geometry().x()) != *s.x || to_units_y(geometry().y()) != *s.y))
+        setGeometry(to_pixels_x(*s.x), to_pixels_y(*s.y), this->width(), this->height());
     if (!opened_) return;
     if (s.maximized && !isMaximized()) {
         showMaximized();
@@ -619,8 +622,11 @@ void NativeWindow::report_selection(int n)
     } else {
         return;
     }
+    // Only the focused field's selection is the user's. A click into another
+    // field moves its caret before the runtime has moved the focus there;
+    // what the runtime selects on the focus's arrival (the whole text) wins.
     const WindowState& s = window_.state();
-    if (s.focus == n && s.selection_start == start && s.selection_end == end) return;
+    if (s.focus != n || (s.selection_start == start && s.selection_end == end)) return;
     input::selection_changed(window_, n, start, end);
 }
 
@@ -775,8 +781,8 @@ void NativeWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     if (applying() || !opened_ || !isVisible() || isMaximized() || isMinimized()) return;
-    const int x = to_units_x(pos().x());
-    const int y = to_units_y(pos().y());
+    const int x = to_units_x(geometry().x());
+    const int y = to_units_y(geometry().y());
     const WindowState& s = window_.state();
     if (s.x != x || s.y != y) input::moved(window_, x, y);
 }

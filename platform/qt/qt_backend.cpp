@@ -131,6 +131,9 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
             if (delivering > 0) return false;
             const auto* key = static_cast<const QKeyEvent*>(event);
             const int code = qt::KeyCodeFromEvent(*key);
+            // The user works with the keyboard: the style shows where the
+            // focus is (Qt does this only for focus moves it makes itself).
+            native->setAttribute(Qt::WA_KeyboardFocusChange);
             if (code != 0) {
                 recent_keys.push_back({code, key->key(), key->modifiers(), key->text()});
                 if (recent_keys.size() > kRecentKeys) recent_keys.pop_front();

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -255,6 +257,80 @@ TEST_F(QtWindowTest, ClickIntoAFieldCompletesTheFieldLeftAndMovesTheFocus)
                             Seen{rt::EVENT_Selected, AMOUNT}));
 }
 
+TEST_F(QtWindowTest, ClickIntoAnotherFieldSelectsItsWholeTextSoTypingReplacesIt)
+{
+    Variables v;
+    v.amount = rt::Money11::from_units(25000);
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    std::string selected;
+    then([&] {
+        // The centre of the right-aligned amount: Qt puts its caret before the text.
+        QTest::mouseClick(key_widget(AMOUNT), Qt::LeftButton);
+    });
+    then([&] {
+        ASSERT_EQ(focus(), AMOUNT);
+        selected = qobject_cast<QLineEdit*>(key_widget(AMOUNT))->selectedText().toStdString();
+        type("7");
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(selected, "250.00");
+    EXPECT_EQ(v.amount.to_plain_string(), "7.00");
+}
+
+TEST_F(QtWindowTest, KeyboardFocusIsShownOnButtonsDropListsAndSpinFrames)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    // The regions of the spin's own widget painted since the last step.
+    struct PaintRecorder : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } recorder;
+    auto focus_cue = [&](int control) {
+        QStyleOption option;
+        option.initFrom(widget(control));
+        return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    };
+    const QPoint frame_corner(1, 1);
+    bool frame_painted_on_arrival = false;
+    bool frame_painted_on_leaving = false;
+    then([&] {
+        widget(TIMES)->installEventFilter(&recorder);
+        press(Qt::Key_Tab); // into Times
+    });
+    then([&] {
+        ASSERT_EQ(focus(), TIMES);
+        frame_painted_on_arrival = recorder.painted.contains(frame_corner);
+        recorder.painted = QRegion();
+        press(Qt::Key_Tab); // on to the drop list
+    });
+    then([&] {
+        ASSERT_EQ(focus(), PERIOD);
+        frame_painted_on_leaving = recorder.painted.contains(frame_corner);
+        EXPECT_TRUE(focus_cue(PERIOD));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        press(Qt::Key_Backtab, Qt::ShiftModifier); // wraps to the last button
+    });
+    then([&] {
+        ASSERT_EQ(focus(), CANCEL);
+        EXPECT_TRUE(focus_cue(CANCEL));
+        widget(TIMES)->removeEventFilter(&recorder);
+    });
+    controller.RunProcedure();
+
+    EXPECT_TRUE(frame_painted_on_arrival);
+    EXPECT_TRUE(frame_painted_on_leaving);
+}
+
 TEST_F(QtWindowTest, TypingInTheMiddleKeepsTheCursorWhereTheUserPutIt)
 {
     Variables v;
@@ -484,12 +560,12 @@ TEST_F(QtWindowTest, PlacementGoesBothWaysAndHiddenOrDisabledControlsFollowTheRu
     });
     then([&] {
         QWidget* shown = native(window);
-        // Arial 10: 8 x 15 pixels per 4 x 8 units.
-        EXPECT_EQ(shown->size(), QSize(520, 244));
-        EXPECT_EQ(shown->pos(), QPoint(40, 30));
+        // Arial 10: 8 x 15 pixels per 4 x 8 units. The position is that of
+        // the client area, whatever frame the window system puts around it.
+        EXPECT_EQ(shown->geometry(), QRect(40, 30, 520, 244));
         EXPECT_FALSE(widget(NAME)->isEnabled());
         EXPECT_FALSE(widget(LINK_TEXT)->isVisible());
-        shown->move(80, 48); // the user moves it
+        shown->setGeometry(QRect(QPoint(80, 48), shown->size())); // the user moves it
     });
     then([&] {
         EXPECT_EQ(window.placement().x, 40);
