@@ -1,7 +1,9 @@
 #pragma once
 // The print preview's canvas drawn with Qt: installs the preview's page
 // renderer (platform/reportui/preview_renderer.h) so the canvas shows each
-// page painted exactly as it prints (RenderPage), as an RGBA picture.
+// page painted exactly as it prints (RenderPage), as an RGBA picture, and
+// the measure of the preview window's dialog units in Qt's pixels, so that
+// the fitting zoom choices fill the canvas as it is shown.
 
 namespace rt {
 

@@ -21,4 +21,20 @@ using PreviewPageRenderer = std::function<std::optional<Image>(const Page& page,
 void SetPreviewPageRenderer(PreviewPageRenderer renderer);
 const PreviewPageRenderer& CurrentPreviewPageRenderer();
 
+// How many pixels one dialog unit of the preview window covers on the
+// display, across and down. The zoom choices "Tile Pages" and "Page Width"
+// fit pages into the canvas with it, so they need the display's own
+// conversion (the window font's average character width / 4 and its
+// height / 8).
+struct DialogUnitPixels {
+    double x = 7.0 / 4.0;  // Arial 10 on a 96-dpi screen: 7 pixels average width
+    double y = 16.0 / 8.0; // and 16 pixels height
+};
+using DialogUnitMeasure = std::function<DialogUnitPixels()>;
+
+// Installs how the display measures dialog units (an empty function: the
+// defaults of DialogUnitPixels). It is asked each time a page is fitted.
+void SetPreviewDialogUnitMeasure(DialogUnitMeasure measure);
+DialogUnitPixels CurrentPreviewDialogUnitPixels();
+
 } // namespace rt

@@ -18,14 +18,12 @@ namespace {
 constexpr std::string_view kPreviewSection = "_PreviewWindow_";
 constexpr std::string_view kAskPagesSection = "_PreviewAskPagesWindow_";
 
-// The canvas's size in pixels is estimated from dialog units with the
-// window font (Arial 10 on a 96-dpi screen: about 7 pixels average
-// character width, 16 pixels line height).
-constexpr double kPixelsPerUnitX = 7.0 / 4.0;
-constexpr double kPixelsPerUnitY = 16.0 / 8.0;
 constexpr double kScreenDpi = 96.0;
 constexpr double kMilPerInch = 1000.0;
 constexpr int kPageGap = 8; // pixels between pages and around them
+// Pixels kept free for the canvas's vertical scroll bar when a page at
+// "Page Width" is taller than the canvas, so no horizontal one is needed.
+constexpr int kScrollBarRoom = 20;
 constexpr std::uint8_t kCanvasGrey = 128;
 constexpr int kLeastFitZoom = 5;
 constexpr int kMostFitZoom = 400;
@@ -473,14 +471,20 @@ private:
     int ZoomPercent(int across, int down) const
     {
         if (owner_.ZOOM > 0) return owner_.ZOOM;
+        // The canvas's size in pixels, as the display converts its dialog units.
         const Rect at = window_.control(canvas_).at;
-        const double canvas_width = at.width * kPixelsPerUnitX - kPageGap * (across + 1);
-        const double canvas_height = at.height * kPixelsPerUnitY - kPageGap * (down + 1);
+        const DialogUnitPixels unit = CurrentPreviewDialogUnitPixels();
+        const double canvas_width = at.width * unit.x - kPageGap * (across + 1);
+        const double canvas_height = at.height * unit.y - kPageGap * (down + 1);
         const Page& page = PageAt(pages_, 0);
         const double page_width = PageWidthMil(page) * kScreenDpi / kMilPerInch;
         const double page_height = PageHeightMil(page) * kScreenDpi / kMilPerInch;
         double zoom = canvas_width / (across * page_width) * 100.0;
-        if (owner_.ZOOM == ZoomTilePages) zoom = std::min(zoom, canvas_height / (down * page_height) * 100.0);
+        if (owner_.ZOOM == ZoomTilePages) {
+            zoom = std::min(zoom, canvas_height / (down * page_height) * 100.0);
+        } else if (down * page_height * zoom / 100.0 > canvas_height) {
+            zoom = (canvas_width - kScrollBarRoom) / (across * page_width) * 100.0;
+        }
         return std::clamp(static_cast<int>(std::floor(zoom)), kLeastFitZoom, kMostFitZoom);
     }
 

@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QString>
 
 #include "platform/headless/headless.h"
 #include "platform/printing/preview_page_renderer.h"
@@ -67,6 +70,40 @@ TEST_F(PreviewPageRendererTest, PreviewCanvasShowsThePaintedPage)
         s.click("?EXIT");
     });
     EXPECT_EQ(previewer.Display(*pages, 100, 1, 1, 1), 0);
+}
+
+// "Tile Pages" fits the whole page into the canvas and "Page Width" its
+// width, in the canvas's size on the display: dialog units converted with
+// the window font (Arial 10) as the Qt windows convert them.
+TEST_F(PreviewPageRendererTest, FittingZoomsFillTheCanvasAsTheDisplayShowsIt)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const double unit_x = ((letters / 26 + 1) / 2) / 4.0;
+    const double unit_y = metrics.height() / 8.0;
+
+    struct Case {
+        int zoom;
+        bool by_height; // the dimension that must fit
+    };
+    for (const Case c : {Case{rt::ZoomTilePages, true}, Case{rt::ZoomPageWidth, false}}) {
+        rt::HeadlessBackend screen;
+        rt::ReportPreviewer previewer;
+        screen.then([&](rt::HeadlessBackend& s) {
+            const rt::Image* canvas = previewer.canvas_image();
+            ASSERT_NE(canvas, nullptr);
+            rt::Window* window = previewer.window();
+            const rt::Rect at = window->control(window->control_number("?CANVAS")).at;
+            const double room = c.by_height ? at.height * unit_y : at.width * unit_x;
+            const int used = c.by_height ? canvas->height : canvas->width;
+            EXPECT_LE(used, room) << "zoom " << c.zoom << ": the page runs out of the canvas";
+            EXPECT_GE(used, 0.9 * room) << "zoom " << c.zoom << ": the page leaves much of the canvas empty";
+            s.click("?EXIT");
+        });
+        previewer.Display(*pages, c.zoom, 1, 1, 1);
+    }
 }
 
 } // namespace
