@@ -77,6 +77,58 @@ TEST_F(LoopTest, SecondShutdownGivesFiveAndShutdownWithoutSetupToo)
     EXPECT_EQ(controller.Shutdown(), rt::LevelHandled);
 }
 
+// The base OnEvent: a window event goes to OnWindowEvent alone; a control
+// event to the operation of its kind, then to OnControlEvent only when that
+// gave 0; the first nonzero level ends the dispatch.
+TEST_F(LoopTest, BaseDispatchOrderAndLevels)
+{
+    class Dispatch : public RecordingController {
+    public:
+        using RecordingController::RecordingController;
+        std::vector<std::string> calls;
+        int selected_level = 0;
+        int OnWindowEvent() override { return note("window", WindowController::OnWindowEvent()); }
+        int OnAccepted() override { return note("accepted", WindowController::OnAccepted()); }
+        int OnRejected() override { return note("rejected", WindowController::OnRejected()); }
+        int OnSelected() override { return note("selected", selected_level); }
+        int OnNewSelection() override { return note("new selection", WindowController::OnNewSelection()); }
+        int OnControlEvent() override { return note("control", WindowController::OnControlEvent()); }
+
+    private:
+        int note(const char* what, int level)
+        {
+            calls.push_back(std::string(what) + " " + std::to_string(level));
+            return level;
+        }
+    } dispatch(window);
+    screen.then([&](HeadlessBackend& s) {
+        dispatch.calls.clear(); // the opening
+        s.type("x");
+        s.press("Tab"); // refused
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_THAT(dispatch.calls, ElementsAre("rejected 0", "control 0"));
+        dispatch.calls.clear();
+        dispatch.selected_level = rt::LevelHandled;
+        s.type("5");
+        s.press("Tab"); // stored, then on to Times
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_THAT(dispatch.calls, ElementsAre("accepted 0", "control 0", "selected 5"));
+        dispatch.calls.clear();
+        s.press("Up"); // a step of the spin
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_THAT(dispatch.calls, ElementsAre("new selection 0", "control 0"));
+        dispatch.calls.clear();
+        s.click("?OK"); // a registered button: handled, and the posted close goes ahead
+    });
+    EXPECT_EQ(dispatch.RunProcedure(), 1);
+    EXPECT_THAT(dispatch.calls, ElementsAre("selected 5", "accepted 5", "window 0"));
+    EXPECT_EQ(vars.salary.to_plain_string(), "5.00");
+    EXPECT_EQ(vars.times, 2);
+}
+
 TEST_F(LoopTest, SetupFailingSkipsTheLoopButShutdownRuns)
 {
     controller.setup_hook = [] { return rt::LevelStop; };
