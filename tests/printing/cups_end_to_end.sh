@@ -59,6 +59,10 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 mkdir -p "$WORK/root/ppd" "$WORK/spool/tmp" "$WORK/cache" "$WORK/state" "$WORK/log"
+# Job numbers of a fresh scheduler start at 1, and cups-pdf names its files
+# after them; start this one's at a number of its own, so that runs in other
+# build folders at the same time do not write over each other's PDF.
+printf 'NextJobId %d\n' $(( $$ + 1000 )) >"$WORK/cache/job.cache"
 cat >"$WORK/root/cupsd.conf" <<CONF
 Listen $WORK/cups.sock
 LogLevel info
@@ -122,7 +126,7 @@ lpadmin -d PDF || fail "lpadmin could not make PDF the default printer"
 lpstat -d | grep -q "PDF" || fail "PDF is not the default printer: $(lpstat -d)"
 
 # cups-pdf writes into the home of the job's owner, under a name of its own:
-# take the newest PDF written after this point.
+# take the PDF written after this point that holds this run's word.
 if [ "$(id -u)" -eq 0 ]; then OUT=/root/PDF; else OUT=$HOME/PDF; fi
 touch "$WORK/printing-starts"
 WORD="check-$$-$(date +%s)"
@@ -132,11 +136,18 @@ WORD="check-$$-$(date +%s)"
 # The file is complete once the job has left the queue.
 tries=0
 while :; do
-    FOUND=$(find "$OUT" -maxdepth 1 -name '*.pdf' -newer "$WORK/printing-starts" 2>/dev/null |
-        xargs -r ls -t 2>/dev/null | head -n 1)
-    if [ -n "$FOUND" ] && [ -z "$(lpstat -o PDF 2>/dev/null)" ]; then break; fi
+    if [ -z "$(lpstat -o PDF 2>/dev/null)" ]; then
+        FOUND=$(find "$OUT" -maxdepth 1 -name '*.pdf' -newer "$WORK/printing-starts" 2>/dev/null |
+            while IFS= read -r candidate; do
+                if pdftotext "$candidate" - 2>/dev/null | grep -q -F -- "$WORD"; then
+                    printf '%s\n' "$candidate"
+                    break
+                fi
+            done)
+        [ -n "$FOUND" ] && break
+    fi
     tries=$((tries + 1))
-    [ "$tries" -le 120 ] || fail "cups-pdf wrote no complete PDF into $OUT within 60 s"
+    [ "$tries" -le 120 ] || fail "cups-pdf wrote no complete PDF with \"$WORD\" into $OUT within 60 s"
     sleep 0.5
 done
 
