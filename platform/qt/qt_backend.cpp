@@ -101,9 +101,11 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     }
 
     // Puts Qt's keyboard focus back where the runtime has it when something
-    // else took it (a closed popup, a window that came to the front), unless
-    // a popup or a message box has it now. Nothing is touched while input is
-    // queued: the runtime has not seen it yet.
+    // else took it (a closed popup, another of the program's windows that
+    // came to the front), unless a popup or a message box has it now. While
+    // another application is active the program does not take the keyboard
+    // back. Nothing is touched while input is queued: the runtime has not
+    // seen it yet.
     void sync_focus()
     {
         if (input::pending() || QApplication::activePopupWidget()) return;
@@ -111,7 +113,8 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
         if (modal && !dynamic_cast<qt::NativeWindow*>(modal)) return;
         qt::NativeWindow* native = innermost();
         if (!native) return;
-        if (QApplication::activeWindow() != native) qt::BringToFront(native);
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != native) qt::BringToFront(native);
         if (!native->has_runtime_focus()) native->show_focus();
     }
 

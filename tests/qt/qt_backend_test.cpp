@@ -487,6 +487,33 @@ TEST_F(QtWindowTest, ResizingAResizableWindowReachesTheRuntime)
     EXPECT_THAT(controller.only({rt::EVENT_Sized}), ElementsAre(Seen{rt::EVENT_Sized, 0}));
 }
 
+TEST_F(QtWindowTest, TheKeyboardIsNotTakenBackFromAnotherApplication)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    bool active_before = false;
+    QWidget* active_after = nullptr;
+    QWidget elsewhere; // stands for another program's window
+    then([&] {
+        active_before = QApplication::activeWindow() == native(window);
+        // The user goes to another program: no window of this one is active.
+        elsewhere.show();
+        QCoreApplication::processEvents();
+        elsewhere.hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
+        QTest::mouseMove(handle(), centre_of(LINK_TEXT)); // and the mouse passes over the link
+    });
+    then([] {}); // Qt carries out what the program asked of it
+    then([&] { active_after = QApplication::activeWindow(); });
+    controller.RunProcedure();
+
+    EXPECT_TRUE(active_before);
+    EXPECT_EQ(active_after, nullptr);
+    EXPECT_THAT(controller.only({rt::EVENT_MouseIn}), ElementsAre(Seen{rt::EVENT_MouseIn, LINK}));
+}
+
 TEST_F(QtWindowTest, TimerEventsArriveWhileTheBackendWaitsForInput)
 {
     Variables v;
