@@ -143,6 +143,9 @@ struct Window::Impl {
     // Actions of the user
     void navigate(bool forward, int key);
     void key(int key_code);
+    // Alt with the letter or digit that a caption underlines ("&OK"); false
+    // when no enabled, visible control has it.
+    bool mnemonic(int virtual_key);
     void text_edited(int control, const std::string& text);
     void focus_by_user(int control);
     void click(int control);

@@ -55,6 +55,21 @@ Rect ResolveAuto(const ControlDescription& d)
     return r;
 }
 
+// The letter or digit a caption underlines with '&' (upper case), 0 when
+// none; "&&" stands for an '&' itself.
+int MnemonicOf(std::string_view text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
+
 bool IsListKind(ControlKind kind)
 {
     return kind == ControlKind::List || kind == ControlKind::DropList || kind == ControlKind::Combo ||
@@ -619,6 +634,32 @@ void Window::Impl::step_radio(int control, bool forward, int key)
     push(EVENT_Accepted, target, key);
 }
 
+bool Window::Impl::mnemonic(int virtual_key)
+{
+    const bool letter_or_digit = (virtual_key >= 'A' && virtual_key <= 'Z') || (virtual_key >= '0' && virtual_key <= '9');
+    if (!letter_or_digit) return false;
+    for (ControlRecord& r : controls) {
+        if (!r.state.enabled || !r.state.visible) continue;
+        const ControlKind kind = r.description->kind;
+        const bool acts = kind == ControlKind::Button || kind == ControlKind::Check || kind == ControlKind::Radio;
+        const bool labels = kind == ControlKind::Prompt || kind == ControlKind::Group || kind == ControlKind::Option;
+        if ((!acts && !labels) || MnemonicOf(r.state.text) != virtual_key) continue;
+        if (acts) {
+            click(r.number); // as if clicked: the field left is completed first
+            return true;
+        }
+        // A label gives the focus to the first tab stop after it.
+        for (int c = r.number + 1; c <= static_cast<int>(controls.size()); ++c) {
+            if (is_tab_stop(c)) {
+                focus_by_user(c);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
 void Window::Impl::key(int key_code)
 {
     Backend* backend = Core::get().backend;
@@ -631,6 +672,7 @@ void Window::Impl::key(int key_code)
             }
         }
     }
+    if ((key_code & (AltModifier | CtrlModifier)) == AltModifier && mnemonic(VirtualKeyOf(key_code))) return;
     if (key_code == TabKey) return navigate(true, key_code);
     if (key_code == ShiftTab) return navigate(false, key_code);
     if (r) {

@@ -360,6 +360,38 @@ TEST_F(WindowTest, ButtonsAcceptOnClickSpaceAndEnter)
     EXPECT_EQ(presses, 3);
 }
 
+// Alt with a letter that a caption underlines: a button or check box acts
+// as if clicked, a prompt hands the focus to the field after it.
+TEST(WindowMnemonics, AltWithAnUnderlinedLetter)
+{
+    HeadlessBackend screen;
+    Variables vars;
+    rt::WindowDescription description = Description();
+    description.controls[PROMPT - 1].text = "&Salary :";
+    description.controls[AGREE - 1].text = "&Agree";
+    rt::Window window(description, vars.bindings());
+    RecordingController controller(window);
+    screen.then([](HeadlessBackend& s) {
+        s.type("12");
+        s.press("Alt+A"); // completes the salary, ticks the box
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), "?AGREE");
+        s.press("Alt+X"); // underlined nowhere
+        s.press("Alt+S");
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), "?SALARY");
+        s.press("Alt+O");
+    });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_EQ(vars.salary.to_plain_string(), "12.00");
+    EXPECT_EQ(vars.agree, 1);
+    EXPECT_THAT(controller.only({rt::EVENT_Accepted}),
+                ElementsAre(Seen{rt::EVENT_Accepted, SALARY, 0}, Seen{rt::EVENT_Accepted, AGREE, 0},
+                            Seen{rt::EVENT_Accepted, OK, 0}));
+}
+
 TEST_F(WindowTest, CheckBoxAndRadioButtons)
 {
     screen.then([](HeadlessBackend& s) {
