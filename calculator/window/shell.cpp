@@ -31,6 +31,21 @@ ShellState& State()
     return *state;
 }
 
+// What the opener is given for `file`. The Windows shell opens a bare host
+// name such as "www.dorvanel.example" in the web browser, while xdg-open
+// would look for a file of that name; so a text that starts with "www.", has
+// no scheme and names no existing file gets "http://" in front.
+std::string OpenerArgument(const std::string& file, const std::string& directory)
+{
+    const bool www = file.size() > 4 && (file.compare(0, 4, "www.") == 0 || file.compare(0, 4, "WWW.") == 0);
+    if (!www || file.find("://") != std::string::npos) return file;
+    std::error_code error;
+    const std::filesystem::path path = directory.empty() ? std::filesystem::path(file)
+                                                         : std::filesystem::path(directory) / file;
+    if (std::filesystem::exists(path, error)) return file;
+    return "http://" + file;
+}
+
 // Starts `kShellOpener file` in `directory`; returns its process id, or -1.
 pid_t SpawnOpener(const std::string& file, const std::string& directory)
 {
@@ -41,7 +56,7 @@ pid_t SpawnOpener(const std::string& file, const std::string& directory)
         return -1;
     }
     std::string program = kShellOpener;
-    std::string argument = file;
+    std::string argument = OpenerArgument(file, directory);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = -1;
     int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);

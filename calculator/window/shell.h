@@ -6,7 +6,10 @@
 // opener for `file` - `xdg-open FILE` - with `directory` as its working
 // directory. The opener gets the file as its one argument: it is never passed
 // through a shell, so an address holding quotes, semicolons, blanks or
-// "$(...)" is handed on unchanged and runs nothing else. The call does not
+// "$(...)" is handed on unchanged and runs nothing else. As the Windows shell
+// does, a bare web address ("www.dorvanel.example": no scheme, no such file)
+// opens as a web page: the opener gets "http://www.dorvanel.example". The
+// recorded call keeps the file as it was given. The call does not
 // wait for the opener; a background thread reaps it, so no zombie is left.
 //
 // ShortPathOf: Linux has no short (8.3) names, so a path comes back

@@ -116,7 +116,8 @@ TEST_F(ShellOpenerTest, HandsEachAddressOverAsOneArgumentAndRunsNothingElse)
         std::vector<std::string> expected = {"cwd=" + work_.string(), "argc=1"};
         // The recording script writes one line per printf: an address with a
         // line break comes back as two lines of the one argument.
-        std::string arg = "arg=" + address;
+        // A bare web address opens as a web page, as on Windows.
+        std::string arg = "arg=" + (address.rfind("www.", 0) == 0 ? "http://" + address : address);
         std::size_t start = 0;
         for (std::size_t at = arg.find('\n'); at != std::string::npos; at = arg.find('\n', start)) {
             expected.push_back(arg.substr(start, at - start));
@@ -131,6 +132,24 @@ TEST_F(ShellOpenerTest, HandsEachAddressOverAsOneArgumentAndRunsNothingElse)
     std::vector<rt::ShellExecuteCall> log = rt::ShellExecuteLog();
     ASSERT_EQ(log.size(), addresses.size());
     EXPECT_EQ(log[1], (rt::ShellExecuteCall{7, "open", "mailto:info@dorvanel.example", "", work_.string(), 1}));
+}
+
+TEST_F(ShellOpenerTest, AWebAddressOpensAsAWebPageButAnExistingFileStaysAFile)
+{
+    std::ofstream(work_ / "www.notes.txt") << "x";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"www.dorvanel.example", "http://www.dorvanel.example"},
+        {"https://www.dorvanel.example", "https://www.dorvanel.example"},
+        {"www.notes.txt", "www.notes.txt"},
+    };
+    for (const auto& [file, opened] : cases) {
+        SCOPED_TRACE(file);
+        std::error_code ignored;
+        fs::remove(log_, ignored);
+        rt::ShellExecuteA(0, "open", file, "", work_.string(), 1);
+        ASSERT_TRUE(rt::WaitForShellOpeners(std::chrono::seconds(10)));
+        EXPECT_EQ(Lines(log_), (std::vector<std::string>{"cwd=" + work_.string(), "argc=1", "arg=" + opened}));
+    }
 }
 
 TEST_F(ShellOpenerTest, LeavesNoChildBehind)
