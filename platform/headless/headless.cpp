@@ -178,6 +178,8 @@ void HeadlessBackend::close() { input::close_box(innermost()); }
 
 void HeadlessBackend::resize(int width, int height) { input::resized(innermost(), width, height); }
 
+void HeadlessBackend::maximize(bool on) { input::maximized(innermost(), on); }
+
 void HeadlessBackend::advance_time(std::int64_t milliseconds)
 {
     if (milliseconds > 0) now_ += milliseconds;

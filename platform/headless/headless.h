@@ -133,7 +133,11 @@ public:
     void leave(const ControlRef& control);
     // The close box of the innermost window.
     void close();
+    // The user resizes (client size, dialog units), maximizes or restores the
+    // innermost window. A display gives a maximized window the screen's size:
+    // follow maximize() with resize() to stand for that.
     void resize(int width, int height);
+    void maximize(bool on = true);
     // Moves the virtual clock on; timers that fall due fire.
     void advance_time(std::int64_t milliseconds);
     // Moves the virtual clock to the next timer the runtime waits for.

@@ -1,5 +1,6 @@
 #include "platform/qt/native_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -28,11 +29,14 @@ namespace {
 
 const char* const kControlProperty = "rt_control";
 
-// a * b / c rounded half away from zero, as Windows' MulDiv does.
+// a * b / c rounded half away from zero, as Windows' MulDiv does; held
+// within what a widget can be (QWIDGETSIZE_MAX either way), so that sums of
+// positions and sizes stay within int.
 int MulDiv(int a, int b, int c)
 {
     if (c == 0) return 0;
-    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+    const double most = QWIDGETSIZE_MAX;
+    return static_cast<int>(std::lround(std::clamp(static_cast<double>(a) * b / c, -most, most)));
 }
 
 QColor ToQColor(const Color& colour) { return QColor(colour.red, colour.green, colour.blue); }
@@ -540,33 +544,80 @@ void NativeWindow::apply_tooltip(int n)
 
 void NativeWindow::apply_title() { setWindowTitle(ToQString(window_.state().title)); }
 
+QRect NativeWindow::reachable_geometry(QRect wanted, bool positioned) const
+{
+    QScreen* screen = positioned ? QGuiApplication::screenAt(wanted.center()) : nullptr;
+    if (!screen) screen = this->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return wanted;
+    const QRect area = screen->availableGeometry();
+    const WindowDescription& d = window_.description();
+    const QSize least = d.resizable ? minimumSize() : QSize(0, 0); // a fixed frame's minimum is its size
+    const QSize most(std::max({area.width(), to_pixels_x(d.width), least.width()}),
+                     std::max({area.height(), to_pixels_y(d.height), least.height()}));
+    wanted.setSize(wanted.size().boundedTo(most));
+    if (!positioned) return wanted;
+    for (QScreen* other : QGuiApplication::screens())
+        if (other->availableGeometry().intersects(wanted)) return wanted;
+    wanted.moveTo(std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - wanted.width())),
+                  std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height())));
+    return wanted;
+}
+
 void NativeWindow::apply_placement()
 {
     const WindowState& s = window_.state();
     const WindowDescription& d = window_.description();
-    const int width = to_pixels_x(s.width);
-    const int height = to_pixels_y(s.height);
+    const bool shown_normal = !s.maximized && !s.minimized;
     if (!d.resizable) {
-        setFixedSize(width, height);
+        const QSize wanted(to_pixels_x(s.normal_width), to_pixels_y(s.normal_height));
+        const QSize fixed = reachable_geometry(QRect(QPoint(0, 0), wanted), false).size();
+        setFixedSize(fixed);
+        if (fixed != wanted && shown_normal)
+            input::resized(window_, to_units_x(fixed.width()), to_units_y(fixed.height()));
     } else {
         setMinimumSize(s.min_width > 0 ? to_pixels_x(s.min_width) : 0, s.min_height > 0 ? to_pixels_y(s.min_height) : 0);
         setMaximumSize(s.max_width > 0 ? to_pixels_x(s.max_width) : QWIDGETSIZE_MAX,
                        s.max_height > 0 ? to_pixels_y(s.max_height) : QWIDGETSIZE_MAX);
     }
-    if (!s.maximized && !s.minimized && (to_units_x(this->width()) != s.width || to_units_y(this->height()) != s.height))
-        resize(width, height);
-    // Positions are those of the client area, both ways: a window manager's
-    // frame is known only once the window is shown, so a position that
-    // included it would move the window by the frame on every opening.
-    if (s.x && s.y && (to_units_x(geometry().x()) != *s.x || to_units_y(geometry().y()) != *s.y))
-        setGeometry(to_pixels_x(*s.x), to_pixels_y(*s.y), this->width(), this->height());
+    if (opened_ && shown_normal && (isMaximized() || isMinimized())) showNormal();
+    // The normal size and position. Qt keeps the normal geometry of a
+    // maximized or minimized window itself and gives it back on restoring,
+    // so it is set only while the window is shown normal (also before a
+    // window that opens maximized is shown).
+    if (!isMaximized() && !isMinimized()) {
+        const bool positioned = s.normal_x && s.normal_y;
+        const bool resize_it = to_units_x(width()) != s.normal_width || to_units_y(height()) != s.normal_height;
+        // Positions are those of the client area, both ways: a window
+        // manager's frame is known only once the window is shown, so a
+        // position that included it would move the window by the frame on
+        // every opening.
+        const bool move_it =
+            positioned && (to_units_x(geometry().x()) != *s.normal_x || to_units_y(geometry().y()) != *s.normal_y);
+        if (resize_it || move_it) {
+            const QRect wanted(positioned ? to_pixels_x(*s.normal_x) : geometry().x(),
+                               positioned ? to_pixels_y(*s.normal_y) : geometry().y(),
+                               to_pixels_x(s.normal_width), to_pixels_y(s.normal_height));
+            const QRect placed = reachable_geometry(wanted, positioned);
+            if (move_it || placed.topLeft() != wanted.topLeft()) {
+                setGeometry(placed);
+            } else {
+                resize(placed.size());
+            }
+            // A size or position kept from going out of reach is the window's
+            // now. (A window that opens maximized keeps it as the geometry Qt
+            // restores it to; the runtime learns it then.)
+            if (placed.size() != wanted.size() && shown_normal)
+                input::resized(window_, to_units_x(placed.width()), to_units_y(placed.height()));
+            if (placed.topLeft() != wanted.topLeft() && shown_normal)
+                input::moved(window_, to_units_x(placed.x()), to_units_y(placed.y()));
+        }
+    }
     if (!opened_) return;
     if (s.maximized && !isMaximized()) {
         showMaximized();
     } else if (s.minimized && !isMinimized()) {
         showMinimized();
-    } else if (!s.maximized && !s.minimized && (isMaximized() || isMinimized())) {
-        showNormal();
     }
 }
 
@@ -771,6 +822,10 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (applying() || !opened_) return;
+    // The runtime learns a change of state before the size that comes with
+    // it, whichever the window system reports first: the size of a maximized
+    // window is never taken for its normal size.
+    if (isMaximized() != window_.state().maximized) input::maximized(window_, isMaximized());
     const int width = to_units_x(this->width());
     const int height = to_units_y(this->height());
     const WindowState& s = window_.state();

@@ -111,6 +111,10 @@ private:
     void apply_mouse_transparency(int control);
     void apply_title();
     void apply_placement();
+    // `wanted` (pixels) kept within reach: no larger than the available area
+    // of its screen (unless the design or the minimum size is), and moved
+    // onto that area when a `positioned` window would lie on no screen.
+    QRect reachable_geometry(QRect wanted, bool positioned) const;
     void apply_selection();
     void report_selection(int control);
     QWidget* focus_target() const;

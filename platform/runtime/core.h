@@ -152,7 +152,16 @@ struct Window::Impl {
     void choose(int control, int item, int key);
     void spin(int control, SpinDirection direction, int key);
     void step_radio(int control, bool forward, int key);
+    // Placement. Sizes and positions are held to sane values first
+    // (Window::kMostPlacementUnits, the size limits).
     void resized(int width, int height);
+    void moved(int x, int y);
+    void set_maximized(bool on);
+    bool shown_normal() const { return !state.maximized && !state.minimized; }
+    // The size and position shown become the normal ones.
+    void show_normal_placement();
+    int limited_width(int width) const;
+    int limited_height(int height) const;
 
     void start_timer();
 };

@@ -44,20 +44,8 @@ bool Core::take_input()
     Window::Impl& m = window->impl();
     switch (in.kind) {
     case InputKind::Resized: m.resized(in.code, in.extra); return true;
-    case InputKind::Moved:
-        if (m.state.x != in.code || m.state.y != in.extra) {
-            m.state.x = in.code;
-            m.state.y = in.extra;
-            m.window_changes |= ChangedPlacement;
-        }
-        return true;
-    case InputKind::Maximized:
-        if (m.state.maximized != (in.code != 0)) {
-            m.state.maximized = in.code != 0;
-            m.window_changes |= ChangedPlacement;
-            m.push(EVENT_Sized, 0);
-        }
-        return true;
+    case InputKind::Moved: m.moved(in.code, in.extra); return true;
+    case InputKind::Maximized: m.set_maximized(in.code != 0); return true;
     default: break;
     }
     if (window != active()) return true; // only the innermost window takes input

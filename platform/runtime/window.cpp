@@ -70,6 +70,11 @@ int MnemonicOf(std::string_view text)
     return 0;
 }
 
+int SanePosition(int position)
+{
+    return std::clamp(position, -Window::kMostPlacementUnits, Window::kMostPlacementUnits);
+}
+
 bool IsListKind(ControlKind kind)
 {
     return kind == ControlKind::List || kind == ControlKind::DropList || kind == ControlKind::Combo ||
@@ -127,6 +132,10 @@ Window::Window(WindowDescription description, std::vector<Binding> bindings)
     m.state.height = m.description.height;
     m.state.x = m.description.x;
     m.state.y = m.description.y;
+    m.state.normal_width = m.state.width;
+    m.state.normal_height = m.state.height;
+    m.state.normal_x = m.state.x;
+    m.state.normal_y = m.state.y;
     m.state.buffer = m.description.buffer;
     m.state.timer = m.description.timer;
     m.state.help = m.description.help;
@@ -737,17 +746,70 @@ void Window::Impl::key(int key_code)
     if (backend) backend->deliver_key(self, r ? r->number : 0, key_code);
 }
 
+int Window::Impl::limited_width(int width) const
+{
+    width = std::clamp(width, 1, kMostPlacementUnits);
+    if (state.min_width > 0) width = std::max(width, state.min_width);
+    if (state.max_width > 0) width = std::min(width, state.max_width);
+    return width;
+}
+
+int Window::Impl::limited_height(int height) const
+{
+    height = std::clamp(height, 1, kMostPlacementUnits);
+    if (state.min_height > 0) height = std::max(height, state.min_height);
+    if (state.max_height > 0) height = std::min(height, state.max_height);
+    return height;
+}
+
 void Window::Impl::resized(int width, int height)
 {
-    if (state.min_width > 0) width = std::max(width, state.min_width);
-    if (state.min_height > 0) height = std::max(height, state.min_height);
-    if (state.max_width > 0) width = std::min(width, state.max_width);
-    if (state.max_height > 0) height = std::min(height, state.max_height);
+    width = limited_width(width);
+    height = limited_height(height);
+    if (shown_normal()) {
+        state.normal_width = width;
+        state.normal_height = height;
+    }
     if (width == state.width && height == state.height) return;
     state.width = width;
     state.height = height;
     window_changes |= ChangedPlacement;
     push(EVENT_Sized, 0);
+}
+
+void Window::Impl::moved(int x, int y)
+{
+    x = SanePosition(x);
+    y = SanePosition(y);
+    if (shown_normal()) {
+        state.normal_x = x;
+        state.normal_y = y;
+    }
+    if (state.x == x && state.y == y) return;
+    state.x = x;
+    state.y = y;
+    window_changes |= ChangedPlacement;
+}
+
+void Window::Impl::set_maximized(bool on)
+{
+    if (state.maximized == on) return;
+    state.maximized = on;
+    window_changes |= ChangedPlacement;
+    if (shown_normal()) show_normal_placement();
+    push(EVENT_Sized, 0);
+}
+
+void Window::Impl::show_normal_placement()
+{
+    const int width = limited_width(state.normal_width);
+    const int height = limited_height(state.normal_height);
+    if (state.x != state.normal_x || state.y != state.normal_y || state.width != width || state.height != height)
+        window_changes |= ChangedPlacement;
+    state.normal_width = state.width = width;
+    state.normal_height = state.height = height;
+    state.x = state.normal_x;
+    state.y = state.normal_y;
 }
 
 void Window::Impl::start_timer()
@@ -1007,31 +1069,31 @@ WindowPlacement Window::placement() const
     WindowPlacement p;
     p.maximize = s.maximized;
     p.minimize = s.minimized;
-    p.x = s.x;
-    p.y = s.y;
-    p.width = s.width;
-    p.height = s.height;
+    p.x = s.normal_x;
+    p.y = s.normal_y;
+    p.width = s.normal_width;
+    p.height = s.normal_height;
     return p;
 }
 
 void Window::set_placement(const WindowPlacement& placement)
 {
     Impl& m = *impl_;
-    WindowState before = m.state;
-    if (placement.x) m.state.x = *placement.x;
-    if (placement.y) m.state.y = *placement.y;
+    const WindowState before = m.state;
+    if (placement.x) m.state.normal_x = SanePosition(*placement.x);
+    if (placement.y) m.state.normal_y = SanePosition(*placement.y);
+    if (placement.width) m.state.normal_width = *placement.width;
+    if (placement.height) m.state.normal_height = *placement.height;
+    m.state.normal_width = m.limited_width(m.state.normal_width);
+    m.state.normal_height = m.limited_height(m.state.normal_height);
     if (placement.maximize) m.state.maximized = *placement.maximize;
     if (placement.minimize) m.state.minimized = *placement.minimize;
-    int width = placement.width.value_or(m.state.width);
-    int height = placement.height.value_or(m.state.height);
-    if (m.state.min_width > 0) width = std::max(width, m.state.min_width);
-    if (m.state.min_height > 0) height = std::max(height, m.state.min_height);
-    if (m.state.max_width > 0) width = std::min(width, m.state.max_width);
-    if (m.state.max_height > 0) height = std::min(height, m.state.max_height);
-    m.state.width = width;
-    m.state.height = height;
-    if (m.state.x != before.x || m.state.y != before.y || m.state.maximized != before.maximized ||
-        m.state.minimized != before.minimized || width != before.width || height != before.height)
+    // An open window that is maximized or minimized shows the size the
+    // display gave it until it is restored; the display reports that size.
+    if (!m.open || m.shown_normal()) m.show_normal_placement();
+    if (m.state.maximized != before.maximized || m.state.minimized != before.minimized ||
+        m.state.normal_x != before.normal_x || m.state.normal_y != before.normal_y ||
+        m.state.normal_width != before.normal_width || m.state.normal_height != before.normal_height)
         m.window_changes |= ChangedPlacement;
 }
 
@@ -1041,24 +1103,21 @@ void Window::maximize(bool on)
     if (m.state.maximized == on) return;
     m.state.maximized = on;
     m.window_changes |= ChangedPlacement;
+    if (m.shown_normal()) m.show_normal_placement();
 }
 
 void Window::set_size_limits(int min_width, int min_height, int max_width, int max_height)
 {
     Impl& m = *impl_;
-    m.state.min_width = std::max(0, min_width);
-    m.state.min_height = std::max(0, min_height);
-    m.state.max_width = std::max(0, max_width);
-    m.state.max_height = std::max(0, max_height);
+    m.state.min_width = std::clamp(min_width, 0, kMostPlacementUnits);
+    m.state.min_height = std::clamp(min_height, 0, kMostPlacementUnits);
+    m.state.max_width = std::clamp(max_width, 0, kMostPlacementUnits);
+    m.state.max_height = std::clamp(max_height, 0, kMostPlacementUnits);
     m.window_changes |= ChangedPlacement;
-    int width = m.state.width;
-    int height = m.state.height;
-    if (m.state.min_width > 0) width = std::max(width, m.state.min_width);
-    if (m.state.min_height > 0) height = std::max(height, m.state.min_height);
-    if (m.state.max_width > 0) width = std::min(width, m.state.max_width);
-    if (m.state.max_height > 0) height = std::min(height, m.state.max_height);
-    m.state.width = width;
-    m.state.height = height;
+    m.state.width = m.limited_width(m.state.width);
+    m.state.height = m.limited_height(m.state.height);
+    m.state.normal_width = m.limited_width(m.state.normal_width);
+    m.state.normal_height = m.limited_height(m.state.normal_height);
 }
 
 void Window::set_control_rect(int control, const Rect& at)

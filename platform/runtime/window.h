@@ -55,12 +55,20 @@ struct ControlState {
 // What a window shows now (besides its controls).
 struct WindowState {
     std::string title;
-    int width = 0;             // client size in dialog units
-    int height = 0;
+    int width = 0;             // client size in dialog units, as shown now (maximized: the
+    int height = 0;            // maximized size)
     std::optional<int> x;      // position in dialog units; none: placed by the system
     std::optional<int> y;
     bool maximized = false;
     bool minimized = false;
+    // The normal size and position: those of the window when it is neither
+    // maximized nor minimized. The same as width, height, x and y while it
+    // is normal; while it is maximized or minimized, what it gets back when
+    // it is restored. The placement saves these.
+    int normal_width = 0;
+    int normal_height = 0;
+    std::optional<int> normal_x;
+    std::optional<int> normal_y;
     int min_width = 0;         // size limits; 0 = none
     int min_height = 0;
     int max_width = 0;
@@ -160,8 +168,18 @@ public:
     int current_key_code() const;
 
     // --- Placement (dialog units), for the INI manager
+    // Sizes are held within 1..kMostPlacementUnits (and the size limits),
+    // positions within -kMostPlacementUnits..kMostPlacementUnits, wherever
+    // they come from (a placement read from a file, the display's reports).
+    static constexpr int kMostPlacementUnits = 32767;
+    // The maximized and minimized flags with the normal size and position
+    // (also while the window is maximized or minimized).
     WindowPlacement placement() const;
-    void set_placement(const WindowPlacement& placement); // missing entries are left alone
+    // Missing entries are left alone. The size and position given are the
+    // normal ones; an open window that is maximized or minimized keeps the
+    // size it shows until it is restored.
+    void set_placement(const WindowPlacement& placement);
+    // Restoring (on = false) gives the window its normal size and position back.
     void maximize(bool on = true);
     // Size limits (0 = none), enforced on the user's resizing.
     void set_size_limits(int min_width, int min_height, int max_width, int max_height);

@@ -3,6 +3,9 @@
 // modal windows, hot regions and the cursor, message boxes, the close box,
 // dialog-unit layout and tooltips.
 
+#include <limits>
+#include <tuple>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -604,6 +607,100 @@ TEST_F(QtWindowTest, PlacementGoesBothWaysAndHiddenOrDisabledControlsFollowTheRu
     controller.RunProcedure();
 
     EXPECT_TRUE(maximized_shown);
+}
+
+// Maximized by the user, or reopened maximized from its saved placement: the
+// runtime works with the size shown, the placement keeps the normal size and
+// position, and restoring the window gives it that size and position back.
+TEST_F(QtWindowTest, MaximizedWindowKeepsItsNormalPlacementAndIsRestoredToIt)
+{
+    Variables v;
+    rt::WindowDescription description = MainDescription();
+    description.resizable = true;
+    // Arial 10: 8 x 15 pixels per 4 x 8 units.
+    auto units = [](QSize pixels) { return std::pair{(pixels.width() * 4 + 4) / 8, (pixels.height() * 8 * 2 + 15) / 30}; };
+    auto normal_of = [](const rt::Window& w) {
+        rt::WindowPlacement p = w.placement();
+        return std::tuple{p.maximize.value_or(false), p.x.value_or(-1), p.y.value_or(-1), p.width.value_or(0),
+                          p.height.value_or(0)};
+    };
+    {
+        rt::Window window(description, v.main_bindings());
+        rt::WindowPlacement normal;
+        normal.x = 20;
+        normal.y = 16;
+        window.set_placement(normal);
+        MainController controller(window, v);
+        then([&] { native(window)->showMaximized(); }); // the user maximizes it
+        then([&] {
+            QWidget* shown = native(window);
+            EXPECT_TRUE(shown->isMaximized());
+            EXPECT_TRUE(window.state().maximized);
+            EXPECT_EQ(std::pair(window.state().width, window.state().height), units(shown->size()));
+            EXPECT_GT(window.state().width, 240);
+            EXPECT_EQ(normal_of(window), std::tuple(true, 20, 16, 240, 120));
+            shown->showNormal(); // and restores it
+        });
+        then([&] {
+            EXPECT_EQ(native(window)->geometry(), QRect(40, 30, 480, 225));
+            EXPECT_EQ(normal_of(window), std::tuple(false, 20, 16, 240, 120));
+            EXPECT_EQ(window.state().width, 240);
+        });
+        controller.RunProcedure();
+    }
+    {
+        rt::Window window(description, v.main_bindings());
+        rt::WindowPlacement saved;
+        saved.maximize = true;
+        saved.x = 20;
+        saved.y = 16;
+        saved.width = 260;
+        saved.height = 130;
+        window.set_placement(saved);
+        MainController controller(window, v);
+        then([&] {
+            QWidget* shown = native(window);
+            EXPECT_TRUE(shown->isMaximized());
+            EXPECT_EQ(std::pair(window.state().width, window.state().height), units(shown->size()));
+            EXPECT_EQ(normal_of(window), std::tuple(true, 20, 16, 260, 130));
+            shown->showNormal();
+        });
+        then([&] {
+            EXPECT_EQ(native(window)->geometry(), QRect(40, 30, 520, 244));
+            EXPECT_EQ(normal_of(window), std::tuple(false, 20, 16, 260, 130));
+        });
+        controller.RunProcedure();
+    }
+}
+
+// A placement from a hand-edited file reaches Qt only as sane pixels, and a
+// window placed far off every screen comes back onto one.
+TEST_F(QtWindowTest, WildPlacementIsHeldToSaneValuesAndKeepsTheWindowOnTheScreen)
+{
+    Variables v;
+    rt::WindowDescription description = MainDescription();
+    description.resizable = true;
+    rt::Window window(description, v.main_bindings());
+    rt::WindowPlacement wild;
+    wild.x = std::numeric_limits<int>::max();
+    wild.y = std::numeric_limits<int>::min();
+    wild.width = std::numeric_limits<int>::max();
+    wild.height = std::numeric_limits<int>::max();
+    window.set_placement(wild);
+    MainController controller(window, v);
+    QRect shown;
+    QRect screen;
+    then([&] {
+        shown = native(window)->geometry();
+        screen = native(window)->screen()->availableGeometry();
+    });
+    controller.RunProcedure();
+
+    // No larger than the screen, and on it (a window frame may move it by a few pixels).
+    EXPECT_LE(shown.width(), screen.width());
+    EXPECT_LE(shown.height(), screen.height());
+    EXPECT_TRUE(screen.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+    EXPECT_EQ(window.placement().width, (screen.width() * 4 + 4) / 8);
 }
 
 TEST_F(QtWindowTest, ImageControlShowsAPictureMadeByTheProgramAtItsOwnSize)

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/runtime/runtime.h"
 #include "tests/runtime/test_window.h"
 
@@ -381,6 +383,104 @@ TEST_F(LoopTest, PlacementIsKeptAcrossClosing)
     EXPECT_EQ(after.width, 320);
     EXPECT_EQ(after.height, 200);
     EXPECT_EQ(after.maximize, true);
+}
+
+// A maximized window keeps its normal size and position apart: the size it
+// shows is the one the layout works with, the normal one is its placement
+// and the size it gets back when it is restored.
+TEST_F(LoopTest, MaximizedWindowKeepsItsNormalPlacement)
+{
+    rt::WindowPlacement normal;
+    normal.x = 10;
+    normal.y = 20;
+    normal.width = 320;
+    normal.height = 210;
+    window.set_placement(normal);
+    screen.then([](HeadlessBackend& s) {
+        s.maximize();
+        s.resize(1000, 700); // the screen's size
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_TRUE(s.screen()->state.maximized);
+        EXPECT_EQ(s.screen()->state.width, 1000);
+        EXPECT_EQ(s.screen()->state.height, 700);
+        rt::WindowPlacement p = window.placement();
+        EXPECT_EQ(p.maximize, true);
+        EXPECT_EQ(p.width, 320);
+        EXPECT_EQ(p.height, 210);
+        EXPECT_EQ(p.x, 10);
+        EXPECT_EQ(p.y, 20);
+        s.maximize(false);
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_FALSE(s.screen()->state.maximized);
+        EXPECT_EQ(s.screen()->state.width, 320);
+        EXPECT_EQ(s.screen()->state.height, 210);
+        s.resize(400, 250);
+    });
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    controller.RunProcedure();
+    rt::WindowPlacement after = window.placement();
+    EXPECT_EQ(after.maximize, false);
+    EXPECT_EQ(after.width, 400);
+    EXPECT_EQ(after.height, 250);
+    EXPECT_EQ(controller.only({rt::EVENT_Sized}).size(), 4u);
+}
+
+// Placements come from a file the user may edit: sizes and positions far out
+// of any screen are held to sane values (sizes 1..32767 and at least the
+// minimum, positions within +-32767) before the resizer works with them.
+TEST_F(LoopTest, WildPlacementsAreHeldToSaneValues)
+{
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    struct Case {
+        int x, y, width, height;          // read from the file
+        int shown_width, shown_height, shown_x, shown_y;
+    };
+    const Case cases[] = {
+        {kLeast, kMost, kMost, kLeast, 32767, 200, -32767, 32767},
+        {kMost, kLeast, kLeast, kMost, 300, 32767, 32767, -32767},
+        {-5, 7, 0, 40000, 300, 32767, -5, 7},
+    };
+    for (const Case& c : cases) {
+        rt::Window fresh(Description(), vars.bindings());
+        rt::LayoutResizer resizer;
+        RecordingController run(fresh);
+        run.setup_hook = [&] {
+            resizer.LayoutResizerSetup(rt::LayoutResizer::KeepLayout, true, false);
+            resizer.LayoutResizerApplyControlDefaults();
+            run.WindowControllerSetResizer(resizer);
+            rt::WindowPlacement placement;
+            placement.x = c.x;
+            placement.y = c.y;
+            placement.width = c.width;
+            placement.height = c.height;
+            fresh.set_placement(placement);
+            resizer.LayoutResizerResizeNow();
+            return rt::LevelGoOn;
+        };
+        screen.then([&](HeadlessBackend& s) {
+            const rt::WindowState& shown = s.screen()->state;
+            EXPECT_EQ(shown.width, c.shown_width);
+            EXPECT_EQ(shown.height, c.shown_height);
+            EXPECT_EQ(shown.x, c.shown_x);
+            EXPECT_EQ(shown.y, c.shown_y);
+            EXPECT_EQ(s.control_on_screen("?OK").state.at.x, 200 + c.shown_width - 300); // kept at the right edge
+            s.resize(kMost, kLeast); // and what a display reports
+        });
+        screen.then([](HeadlessBackend& s) {
+            EXPECT_EQ(s.screen()->state.width, 32767);
+            EXPECT_EQ(s.screen()->state.height, 200);
+            rt::input::moved(*rt::ActiveWindow(), kLeast, kMost);
+        });
+        screen.then([](HeadlessBackend& s) {
+            EXPECT_EQ(s.screen()->state.x, -32767);
+            EXPECT_EQ(s.screen()->state.y, 32767);
+            s.click("?OK");
+        });
+        run.RunProcedure();
+    }
 }
 
 TEST_F(LoopTest, EndedScriptClosesTheWindowsOrReportsTheHang)
