@@ -171,6 +171,7 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     Cursor cursor = Cursor::Default;
     bool cursor_overridden = false;
     std::function<bool()> idle_hook;
+    bool answer_message_boxes = false;
     std::deque<RecentKey> recent_keys;
     int delivering = 0;
     QTimer deadline_timer;
@@ -317,6 +318,12 @@ void QtBackend::beep(unsigned beep_type)
 int QtBackend::message_box(const MessageBoxRequest& request)
 {
     impl_->messages.push_back(request);
+    if (impl_->answer_message_boxes) {
+        if (request.buttons & request.default_button) return request.default_button;
+        for (int bit = BUTTON_OK; bit <= BUTTON_HELP; bit <<= 1)
+            if (request.buttons & bit) return bit;
+        return BUTTON_OK;
+    }
     QMessageBox box(IconOf(request.icon), qt::ToQString(request.caption), qt::ToQString(request.text),
                     QMessageBox::NoButton, impl_->innermost());
     box.setTextFormat(Qt::PlainText);
@@ -363,6 +370,7 @@ const std::vector<unsigned>& QtBackend::beeps() const { return impl_->beeps; }
 const std::vector<MessageBoxRequest>& QtBackend::messages() const { return impl_->messages; }
 Cursor QtBackend::cursor() const { return impl_->cursor; }
 void QtBackend::set_idle_hook(std::function<bool()> hook) { impl_->idle_hook = std::move(hook); }
+void QtBackend::set_answer_message_boxes(bool on) { impl_->answer_message_boxes = on; }
 
 QWidget* QtBackend::native_window(const Window& window) const { return impl_->find(window); }
 

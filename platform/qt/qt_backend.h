@@ -65,6 +65,13 @@ public:
     const std::vector<MessageBoxRequest>& messages() const;
     Cursor cursor() const;
 
+    // For a tool that runs the program without a user (a driver on the
+    // offscreen platform): on, a message box is not shown but recorded in
+    // messages() and answered at once with its default button (the first
+    // button it offers when it names none). Off, the default: a modal
+    // QMessageBox waits for the user's answer.
+    void set_answer_message_boxes(bool on);
+
     // Called whenever the runtime is about to wait for the user while no
     // input is queued: the windows show everything the runtime has done. A
     // test acts there (real key and mouse events, or calls of the runtime)

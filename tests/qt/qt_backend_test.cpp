@@ -454,6 +454,34 @@ TEST_F(QtWindowTest, MessageBoxShowsTheRequestAndReturnsTheButtonChosen)
     EXPECT_EQ(backend.messages()[0].text, "Save the changes?");
 }
 
+// For a driver without a user: boxes are recorded and answered at once with
+// their default button (the first offered when they name none), none shown.
+TEST_F(QtWindowTest, MessageBoxesCanBeAnsweredWithoutAUser)
+{
+    backend.set_answer_message_boxes(true);
+    struct Case {
+        int buttons, default_button, answer;
+    };
+    const Case cases[] = {
+        {rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_NO, rt::BUTTON_NO},
+        {rt::BUTTON_OK | rt::BUTTON_CANCEL, 0, rt::BUTTON_OK},
+        {rt::BUTTON_RETRY | rt::BUTTON_CANCEL, rt::BUTTON_HELP, rt::BUTTON_RETRY},
+    };
+    for (const Case& c : cases) {
+        rt::MessageBoxRequest request;
+        request.text = "Go on?";
+        request.caption = "Question time";
+        request.buttons = c.buttons;
+        request.default_button = c.default_button;
+        EXPECT_EQ(backend.message_box(request), c.answer);
+    }
+    EXPECT_EQ(rt::MessageDialog("Save the changes?", "", rt::ICON_Question, rt::BUTTON_YES | rt::BUTTON_NO,
+                                rt::BUTTON_NO),
+              rt::BUTTON_NO);
+    ASSERT_EQ(backend.messages().size(), 4u);
+    EXPECT_EQ(backend.messages()[3].text, "Save the changes?");
+}
+
 TEST_F(QtWindowTest, CloseBoxIsAskedOfTheRuntimeAndRegisteredButtonsCloseWithTheirResponse)
 {
     Variables v;

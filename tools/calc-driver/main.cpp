@@ -12,6 +12,10 @@
 // When the script ends while windows are still open, their close boxes are
 // pressed, innermost first, until the program ends.
 //
+// Message boxes are answered with their default button (with --qt too, where
+// none is shown), and each is printed as "message CAPTION<tab>TEXT<tab>ANSWER"
+// before the next action runs.
+//
 // Exit status: the calculator's response as the program leaves it in
 // ThreadResponse (1 closed with its Close button, 2 through the close box);
 // 64 for a bad command line or script line (reported with its line number
@@ -61,6 +65,12 @@ public:
         return false;
     }
     int beeps() const override { return static_cast<int>(backend_.beeps().size()); }
+    std::vector<MessageShown> messages() const override
+    {
+        std::vector<MessageShown> shown;
+        for (const rt::ShownMessage& m : backend_.messages()) shown.push_back({m.request, m.answer});
+        return shown;
+    }
 
 private:
     rt::HeadlessBackend& backend_;
@@ -167,10 +177,12 @@ int Run(int argc, char** argv)
     try {
         status = quorva::RunProgram();
     } catch (const ScriptFailure& failure) {
+        runner.ReportMessages();
         std::cout.flush();
         std::cerr << "calc-driver: line " << failure.line << ": " << failure.what() << "\n";
         return kExitBadLine;
     }
+    runner.ReportMessages(); // boxes shown while the program ended
     std::cout.flush();
     rt::WaitForShellOpeners(std::chrono::seconds(10));
     if (!runner.finished()) {

@@ -31,7 +31,10 @@ QWidget* KeyTarget(const rt::QtBackend& backend)
 
 } // namespace
 
-QtDriverSession::QtDriverSession(int& argc, char** argv) : backend_(argc, argv) {}
+QtDriverSession::QtDriverSession(int& argc, char** argv) : backend_(argc, argv)
+{
+    backend_.set_answer_message_boxes(true);
+}
 
 QtDriverSession::~QtDriverSession() = default;
 
@@ -43,6 +46,7 @@ void QtDriverSession::set_runner(ScriptRunner& runner)
 
 bool QtDriverSession::OnIdle()
 {
+    if (runner_) runner_->ReportMessages();
     if (runner_ && !runner_->finished()) {
         switch (runner_->RunUntilInput()) {
         case RunResult::Input: return true;
@@ -99,5 +103,14 @@ bool QtDriverSession::screenshot(rt::Window& window, const std::string& path, st
 }
 
 int QtDriverSession::beeps() const { return static_cast<int>(backend_.beeps().size()); }
+
+std::vector<MessageShown> QtDriverSession::messages() const
+{
+    // The backend answers every box with its default button (the runtime
+    // always names one the box offers).
+    std::vector<MessageShown> shown;
+    for (const rt::MessageBoxRequest& request : backend_.messages()) shown.push_back({request, request.default_button});
+    return shown;
+}
 
 } // namespace calcdriver

@@ -2,7 +2,8 @@
 // The driver on the Qt backend: the program's real windows on whatever
 // QT_QPA_PLATFORM names. Typing and keys are real key events sent to the
 // widget that has the runtime's focus; the script runs each time the backend
-// is about to wait for the user.
+// is about to wait for the user. Message boxes are not shown (nobody could
+// answer them): the backend records them and answers with the default button.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ public:
     bool timer_pending() override;
     bool screenshot(rt::Window& window, const std::string& path, std::string& error) override;
     int beeps() const override;
+    std::vector<MessageShown> messages() const override;
 
 private:
     bool OnIdle();

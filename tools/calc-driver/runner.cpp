@@ -29,6 +29,21 @@ std::string OneLine(std::string_view text)
     return out;
 }
 
+const char* ButtonName(int button)
+{
+    switch (button) {
+    case rt::BUTTON_OK: return "OK";
+    case rt::BUTTON_YES: return "Yes";
+    case rt::BUTTON_NO: return "No";
+    case rt::BUTTON_ABORT: return "Abort";
+    case rt::BUTTON_RETRY: return "Retry";
+    case rt::BUTTON_IGNORE: return "Ignore";
+    case rt::BUTTON_CANCEL: return "Cancel";
+    case rt::BUTTON_HELP: return "Help";
+    default: return "none";
+    }
+}
+
 rt::Window& Innermost()
 {
     rt::Window* window = rt::ActiveWindow();
@@ -60,8 +75,21 @@ ScriptRunner::ScriptRunner(std::vector<Action> actions, Session& session, std::o
 {
 }
 
+void ScriptRunner::ReportMessages()
+{
+    const std::vector<MessageShown> shown = session_.messages();
+    if (messages_reported_ >= shown.size()) return;
+    for (; messages_reported_ < shown.size(); ++messages_reported_) {
+        const MessageShown& m = shown[messages_reported_];
+        out_ << "message " << OneLine(m.request.caption) << '\t' << OneLine(m.request.text) << '\t'
+             << ButtonName(m.answer) << '\n';
+    }
+    out_.flush();
+}
+
 RunResult ScriptRunner::RunUntilInput()
 {
+    ReportMessages();
     while (!finished()) {
         const Action& action = actions_[next_];
         bool gave_input = false;

@@ -25,6 +25,12 @@ struct ScriptFailure : std::runtime_error {
     int line;
 };
 
+// A message box the program showed, and the button that answered it.
+struct MessageShown {
+    rt::MessageBoxRequest request;
+    int answer = 0;
+};
+
 // How the driver's input reaches the program: the parts that differ between
 // display backends.
 class Session {
@@ -40,6 +46,9 @@ public:
     virtual bool screenshot(rt::Window& window, const std::string& path, std::string& error) = 0;
     // The beeps so far.
     virtual int beeps() const = 0;
+    // The message boxes shown so far, in order. Nobody sits in front of
+    // them: each is answered with its default button.
+    virtual std::vector<MessageShown> messages() const = 0;
 };
 
 enum class RunResult {
@@ -57,6 +66,11 @@ public:
     // that cannot be carried out.
     RunResult RunUntilInput();
     bool finished() const { return next_ >= actions_.size(); }
+    // Prints the message boxes shown since the last call, one line each:
+    // "message CAPTION<tab>TEXT<tab>ANSWER" (ANSWER: OK, Yes, No, Abort,
+    // Retry, Ignore, Cancel or Help). RunUntilInput calls it first, so a box
+    // is printed before the next action runs.
+    void ReportMessages();
     // The line of the next action (0 when finished).
     int next_line() const { return finished() ? 0 : actions_[next_].line; }
 
@@ -68,6 +82,7 @@ private:
 
     std::vector<Action> actions_;
     std::size_t next_ = 0;
+    std::size_t messages_reported_ = 0;
     int wait_rounds_ = 0;
     Session& session_;
     std::ostream& out_;
