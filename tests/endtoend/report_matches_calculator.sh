@@ -84,6 +84,10 @@ uif=$(shown '?L:UIF_2')
 credit=$(shown '?L:TAXCREDITPERIOD_2')
 nettcash=$(shown '?L:NETTCASHINCOME_2:2')
 
+for value in "$taxable" "$deductions" "$paye" "$uif" "$credit" "$nettcash"; do
+    [ -n "$value" ] || { echo "the calculator's dump lacks a figure of its 2023 column"; cat dump.txt; exit 1; }
+done
+
 # The calculator's own 2023 column, hand-computed from the 2023 table.
 [ "$taxable" = "6,450.00" ] || { echo "2023 taxable income shown: $taxable"; fail=1; }
 [ "$uif" = "64.50" ] || { echo "2023 UIF shown: $uif"; fail=1; }
