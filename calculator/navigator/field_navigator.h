@@ -35,6 +35,8 @@
 //         if (navigator.FieldNavigatorHandleKey()) return rt::LevelHandled;
 //     ... after RunProcedure and disposing the window:
 //     navigator.FieldNavigatorDestruct();
+// ProcedureNavigator below does exactly this for a procedure built on
+// rt::ProcedureFrame (platform/runtime/procedure_frame.h).
 //
 // It uses only the runtime's procedural interface (runtime.h) and acts on
 // the active window.
@@ -84,6 +86,23 @@ public:
 
 private:
     bool excluded(int control);
+};
+
+// The navigator of one window procedure, made and ended with it: the
+// constructor constructs the FieldNavigator, the destructor destructs it.
+// The frame prepares the controls with flag 0 at the end of its set-up and
+// offers it every event first.
+class ProcedureNavigator {
+public:
+    ProcedureNavigator() { navigator.FieldNavigatorConstruct(); }
+    ~ProcedureNavigator() { navigator.FieldNavigatorDestruct(); }
+    ProcedureNavigator(const ProcedureNavigator&) = delete;
+    ProcedureNavigator& operator=(const ProcedureNavigator&) = delete;
+
+    void PrepareControls() { navigator.FieldNavigatorPrepareControls(0); }
+    bool HandleKey() { return navigator.FieldNavigatorHandleKey() != 0; }
+
+    FieldNavigator navigator;
 };
 
 } // namespace quorva

@@ -107,7 +107,7 @@ int IncomeCalcWindow::Setup()
     IncomeCalcResizerSetup(procedure_.resizer, rt::LayoutResizer::ScaleAll, false, false);
     WindowControllerSetResizer(procedure_.resizer);
     RegisterAlertKeys();
-    procedure_.navigator.FieldNavigatorPrepareControls(0);
+    procedure_.navigator.PrepareControls();
     return rt::LevelGoOn;
 }
 
@@ -121,7 +121,7 @@ int IncomeCalcWindow::Shutdown()
 
 int IncomeCalcWindow::OnEvent()
 {
-    if (procedure_.navigator.FieldNavigatorHandleKey()) return rt::LevelHandled;
+    if (procedure_.navigator.HandleKey()) return rt::LevelHandled;
     const int level = WindowController::OnEvent();
     RECALCULATE(procedure_.variables, procedure_.leapYear);
     procedure_.window->refresh(0, 0);

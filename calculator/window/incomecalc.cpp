@@ -5,28 +5,12 @@
 
 namespace quorva {
 
-namespace {
-
-// The navigator is constructed before the window structure is built.
-std::unique_ptr<rt::Window> ConstructNavigatorAndBuildWindow(FieldNavigator& navigator,
-                                                             IncomeCalcVariables& variables)
-{
-    navigator.FieldNavigatorConstruct();
-    return std::make_unique<rt::Window>(P1_QW(), P1_QWBindings(variables));
-}
-
-} // namespace
-
 IncomeCalcProcedure::IncomeCalcProcedure()
-    : window(ConstructNavigatorAndBuildWindow(navigator, variables)), controls(*window)
+    : window(std::make_unique<rt::Window>(P1_QW(), P1_QWVariables(variables))), controls(*window)
 {
 }
 
-IncomeCalcProcedure::~IncomeCalcProcedure()
-{
-    window.reset();
-    navigator.FieldNavigatorDestruct();
-}
+IncomeCalcProcedure::~IncomeCalcProcedure() = default;
 
 void INCOMECALC()
 {

@@ -37,13 +37,14 @@ struct IncomeCalcProcedure {
     // window structure, the leap-year object, the toolbar object and the
     // resizer. The window is not open yet.
     IncomeCalcProcedure();
-    // Disposes the window structure, then destroys the navigator.
+    // Disposes the window structure, then destroys the navigator (members
+    // go in the reverse order of their declaration).
     ~IncomeCalcProcedure();
     IncomeCalcProcedure(const IncomeCalcProcedure&) = delete;
     IncomeCalcProcedure& operator=(const IncomeCalcProcedure&) = delete;
 
     IncomeCalcVariables variables;
-    FieldNavigator navigator;
+    ProcedureNavigator navigator; // constructed before the window is built
     std::unique_ptr<rt::Window> window;
     IncomeCalcControls controls;
     LeapYearHelper leapYear;

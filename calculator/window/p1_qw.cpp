@@ -1,6 +1,5 @@
 #include "calculator/window/p1_qw.h"
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -40,6 +39,25 @@ const Font kLink = Styled(false, false, true);
 constexpr const char* kAmountPicture = "N14.2";
 constexpr const char* kResultPicture = "n-14.2";
 constexpr const char* kPayePicture = "n12.2";
+
+// The ten amount inputs, each shown by the amount spin of its name.
+struct AmountInput {
+    std::string_view variable;
+    rt::Money11 CalculatorInputs::*member;
+};
+
+constexpr AmountInput kAmountInputs[] = {
+    {"L:MONTHLYSALARY", &CalculatorInputs::L_MONTHLYSALARY},
+    {"L:OTHERTAXABLE", &CalculatorInputs::L_OTHERTAXABLE},
+    {"L:OVERTIME", &CalculatorInputs::L_OVERTIME},
+    {"L:FRINGEBENEFITS", &CalculatorInputs::L_FRINGEBENEFITS},
+    {"L:ALLOTHER", &CalculatorInputs::L_ALLOTHER},
+    {"L:ALLTRAVEL", &CalculatorInputs::L_ALLTRAVEL},
+    {"L:PROVIDEDVEHICLE", &CalculatorInputs::L_PROVIDEDVEHICLE},
+    {"L:CONTRPENSION", &CalculatorInputs::L_CONTRPENSION},
+    {"L:CONTRRETIREMENT", &CalculatorInputs::L_CONTRRETIREMENT},
+    {"L:CONTRMEDEMPE", &CalculatorInputs::L_CONTRMEDEMPE},
+};
 
 constexpr const char* kSalaryStep = "1000";
 constexpr const char* kAmountStep = "100";
@@ -97,39 +115,49 @@ ControlDescription ColumnHead(std::string name, std::string text, Rect at)
     return Text(std::move(name), std::move(text), at, kColumnHead, kWhite, Alignment::Center);
 }
 
-ControlDescription DropList(std::string name, Rect at, std::vector<rt::ListItem> items)
+ControlDescription DropList(std::string name, std::string variable, Rect at, std::vector<rt::ListItem> items)
 {
     ControlDescription c = Control(std::move(name), ControlKind::DropList, at);
-    c.bound = true;
+    c.variable = std::move(variable);
     c.items = std::move(items);
     return c;
 }
 
-ControlDescription Spin(std::string name, std::string picture, Rect at, std::string step)
+ControlDescription Spin(std::string name, std::string variable, std::string picture, Rect at, std::string step)
 {
     ControlDescription c = Control(std::move(name), ControlKind::Spin, at);
     c.picture = std::move(picture);
-    c.bound = true;
+    c.variable = std::move(variable);
     c.background = kWhite;
     c.alignment = Alignment::Right;
     c.step = std::move(step);
     return c;
 }
 
+ControlDescription WithRange(ControlDescription c, std::string low, std::string high)
+{
+    c.range_low = std::move(low);
+    c.range_high = std::move(high);
+    return c;
+}
+
+// An amount spin shows the input of its own name: "?L:OVERTIME" shows L:OVERTIME.
 ControlDescription AmountSpin(std::string name, Rect at, std::string step = kAmountStep)
 {
-    return Spin(std::move(name), kAmountPicture, at, std::move(step));
+    std::string variable = name.substr(1);
+    return Spin(std::move(name), std::move(variable), kAmountPicture, at, std::move(step));
 }
 
 enum class ResultStyle { Plain, Red, Italic };
 
 // A figure of the result grid: bound, shown through its picture, bold and
 // right-aligned over the column's panel.
-ControlDescription Result(std::string name, std::string picture, Rect at, ResultStyle style = ResultStyle::Plain)
+ControlDescription Result(std::string name, std::string variable, std::string picture, Rect at,
+                          ResultStyle style = ResultStyle::Plain)
 {
     ControlDescription c = Control(std::move(name), ControlKind::String, at);
     c.picture = std::move(picture);
-    c.bound = true;
+    c.variable = std::move(variable);
     c.font = style == ResultStyle::Italic ? kItalic : kBold;
     if (style == ResultStyle::Red) c.color = kRed;
     c.alignment = Alignment::Right;
@@ -195,12 +223,13 @@ rt::WindowDescription BuildDescription()
         Panel("?PANEL3:10", kGrey, {413, 193, 53, 2}),
         // 19-24: the top band
         Prompt("?L:PERIODTYPE:PROMPT", "Period :", {10, 5}),
-        DropList("?L:PERIODTYPE", {38, 5, 65, 10},
+        DropList("?L:PERIODTYPE", "L:PERIODTYPE", {38, 5, 65, 10},
                  {{" Daily", "D"}, {" Weekly", "W"}, {" Monthly", "M"}, {" Annual", "A"}}),
         Text("?STRING13", "Age Range :", {200, 5}),
-        DropList("?L:AGERANGE", {244, 5, 70, 10}, {{" Under 65", "1"}, {" 65 or Older", "2"}, {" 75 or Older", "3"}}),
+        DropList("?L:AGERANGE", "L:AGERANGE", {244, 5, 70, 10},
+                 {{" Under 65", "1"}, {" 65 or Older", "2"}, {" 75 or Older", "3"}}),
         Prompt("?DEPENDANTS:PROMPT", "Medical Aid Dependants :", {347, 5, 89, 10}),
-        Spin("?L:DEPENDANTS", "n3", {433, 5, 29, 10}, "1"),
+        Spin("?L:DEPENDANTS", "L:DEPENDANTS", "n3", {433, 5, 29, 10}, "1"),
         // 25-35: headings and the contact area
         Text("?STRING11:5", "Income", {83, 26}, kBold),
         Text("?STRING11:15", "Deductions", {76, 128}, kBold),
@@ -239,49 +268,46 @@ rt::WindowDescription BuildDescription()
         Prompt("?L:CONTRMEDEMPE:PROMPT", "Employee Medical Contributions :", {10, 165}),
         AmountSpin("?L:CONTRMEDEMPE", {124, 165, 57, 10}),
         // 59-96: the result grid (and the Clear, Close, Print buttons and Times)
-        Result("?L:ALLDEDUCTIONS:2", kResultPicture, {398, 131, 68, 10}),
+        Result("?L:ALLDEDUCTIONS:2", "L:ALLDEDUCTIONS", kResultPicture, {398, 131, 68, 10}),
         Text("?STRING22:3", "Taxable Income", {198, 121, 92, 10}, kBold),
-        Result("?L:TAXABLEINCOME_2", kResultPicture, {332, 121, 68, 10}),
-        Result("?L:TAXABLEINCOME_1", kResultPicture, {409, 121, 57, 10}),
+        Result("?L:TAXABLEINCOME_2", "L:TAXABLEINCOME[2]", kResultPicture, {332, 121, 68, 10}),
+        Result("?L:TAXABLEINCOME_1", "L:TAXABLEINCOME[1]", kResultPicture, {409, 121, 57, 10}),
         Text("?STRING11:16", "Medical Tax Credit", {198, 202, 115, 10}, kItalic),
-        Result("?L:CONTRMEDEMPE:2", kResultPicture, {332, 159, 68, 10}),
-        Result("?L:CONTRMEDEMPE:3", kResultPicture, {398, 159, 68, 10}),
+        Result("?L:CONTRMEDEMPE:2", "L:CONTRMEDEMPE", kResultPicture, {332, 159, 68, 10}),
+        Result("?L:CONTRMEDEMPE:3", "L:CONTRMEDEMPE", kResultPicture, {398, 159, 68, 10}),
         Prompt("?L:CONTRMEDEMPE:PROMPT:3", "Employee Medical", {198, 159}, kBold),
-        Result("?TAX:CALC:PAYABLE:MONTHLY_2", kPayePicture, {332, 140, 68, 10}),
-        Result("?TAX:CALC:PAYABLE:MONTHLY_1", kPayePicture, {398, 140, 68, 10}),
-        Result("?L:TAXCREDITPERIOD_2", kResultPicture, {330, 202, 68, 10}, ResultStyle::Italic),
-        Result("?L:TAXCREDITPERIOD_1", kResultPicture, {396, 202, 68, 10}, ResultStyle::Italic),
+        Result("?TAX:CALC:PAYABLE:MONTHLY_2", "TAX:CALC:PAYABLE:MONTHLY[2]", kPayePicture, {332, 140, 68, 10}),
+        Result("?TAX:CALC:PAYABLE:MONTHLY_1", "TAX:CALC:PAYABLE:MONTHLY[1]", kPayePicture, {398, 140, 68, 10}),
+        Result("?L:TAXCREDITPERIOD_2", "L:TAXCREDITPERIOD[2]", kResultPicture, {330, 202, 68, 10}, ResultStyle::Italic),
+        Result("?L:TAXCREDITPERIOD_1", "L:TAXCREDITPERIOD[1]", kResultPicture, {396, 202, 68, 10}, ResultStyle::Italic),
         Text("?STRING11:2", "UIF", {198, 149, 67, 10}, kBold),
         Prompt("?L:MONTHLYSALARY:PROMPT:2", "Nett Salary", {198, 172}, kBold),
-        Result("?L:NETTINCOME_2", kResultPicture, {332, 172, 68, 10}, ResultStyle::Red),
-        Result("?L:NETTINCOME_1", kResultPicture, {398, 172, 68, 10}, ResultStyle::Red),
+        Result("?L:NETTINCOME_2", "L:NETTINCOME[2]", kResultPicture, {332, 172, 68, 10}, ResultStyle::Red),
+        Result("?L:NETTINCOME_1", "L:NETTINCOME[1]", kResultPicture, {398, 172, 68, 10}, ResultStyle::Red),
         Button("?BUTTON1", "Clear", "Graphics\\Clear.ico", {54, 219, 45, 15}, "Clear the values"),
         Button("?CLOSE", "Close", "Graphics\\Exit2.ico", {312, 219, 45, 15}),
-        Result("?L:UIF_2", kResultPicture, {332, 149, 68, 10}),
-        Result("?L:UIF_1", kResultPicture, {398, 149, 68, 10}),
+        Result("?L:UIF_2", "L:UIF[2]", kResultPicture, {332, 149, 68, 10}),
+        Result("?L:UIF_1", "L:UIF[1]", kResultPicture, {398, 149, 68, 10}),
         Text("?STRING11:12", "Allowable Deductions", {198, 131}, kBold),
-        Result("?L:ALLDEDUCTIONS", kResultPicture, {332, 131, 68, 10}),
+        Result("?L:ALLDEDUCTIONS", "L:ALLDEDUCTIONS", kResultPicture, {332, 131, 68, 10}),
         Text("?STRING11:13", "PAYE", {198, 140, 67, 10}, kBold),
         ColumnHead("?STRING21:3", "2024", {420, 109, 41, 10}),
-        Result("?L:TAXABLEINCOME_3", kResultPicture, {266, 121, 68, 10}),
-        Result("?L:ALLDEDUCTIONS:3", kResultPicture, {266, 131, 68, 10}),
-        Result("?TAX:CALC:PAYABLE:MONTHLY_3", kPayePicture, {266, 140, 68, 10}),
-        Result("?L:UIF_3", kResultPicture, {266, 149, 68, 10}),
-        Result("?L:CONTRMEDEMPE:4", kResultPicture, {266, 159, 68, 10}),
-        Result("?L:NETTINCOME_3", kResultPicture, {266, 172, 68, 10}, ResultStyle::Red),
-        Result("?L:TAXCREDITPERIOD_3", kResultPicture, {268, 202, 68, 10}, ResultStyle::Italic),
+        Result("?L:TAXABLEINCOME_3", "L:TAXABLEINCOME[3]", kResultPicture, {266, 121, 68, 10}),
+        Result("?L:ALLDEDUCTIONS:3", "L:ALLDEDUCTIONS", kResultPicture, {266, 131, 68, 10}),
+        Result("?TAX:CALC:PAYABLE:MONTHLY_3", "TAX:CALC:PAYABLE:MONTHLY[3]", kPayePicture, {266, 140, 68, 10}),
+        Result("?L:UIF_3", "L:UIF[3]", kResultPicture, {266, 149, 68, 10}),
+        Result("?L:CONTRMEDEMPE:4", "L:CONTRMEDEMPE", kResultPicture, {266, 159, 68, 10}),
+        Result("?L:NETTINCOME_3", "L:NETTINCOME[3]", kResultPicture, {266, 172, 68, 10}, ResultStyle::Red),
+        Result("?L:TAXCREDITPERIOD_3", "L:TAXCREDITPERIOD[3]", kResultPicture, {268, 202, 68, 10}, ResultStyle::Italic),
         Prompt("?L:PERIODCALC:PROMPT", "Times", {110, 5, 29}),
-        Spin("?L:PERIODCALC", "N3", {136, 6, 28, 9}, "1"),
+        WithRange(Spin("?L:PERIODCALC", "L:PERIODCALC", "N3", {136, 6, 28, 9}, "1"), "1", "366"),
         Button("?BUTTON1:2", "Print", "Graphics\\Print6.ico", {102, 219, 45, 15}),
         Prompt("?L:MONTHLYSALARY:PROMPT:3", "Nett Cash Income", {198, 183}, kBold),
-        Result("?L:NETTCASHINCOME_3:2", kResultPicture, {266, 183, 68, 10}, ResultStyle::Red),
-        Result("?L:NETTCASHINCOME_2:2", kResultPicture, {332, 183, 68, 10}, ResultStyle::Red),
-        Result("?L:NETTCASHINCOME_1:2", kResultPicture, {398, 183, 68, 10}, ResultStyle::Red),
+        Result("?L:NETTCASHINCOME_3:2", "L:NETTCASHINCOME[3]", kResultPicture, {266, 183, 68, 10}, ResultStyle::Red),
+        Result("?L:NETTCASHINCOME_2:2", "L:NETTCASHINCOME[2]", kResultPicture, {332, 183, 68, 10}, ResultStyle::Red),
+        Result("?L:NETTCASHINCOME_1:2", "L:NETTCASHINCOME[1]", kResultPicture, {398, 183, 68, 10}, ResultStyle::Red),
     };
 
-    ControlDescription& times = w.controls[90]; // ?L:PERIODCALC, control 91
-    times.range_low = "1";
-    times.range_high = "366";
     return w;
 }
 
@@ -293,92 +319,44 @@ const rt::WindowDescription& P1_QW()
     return description;
 }
 
-std::vector<rt::Binding> P1_QWBindings(IncomeCalcVariables& v)
+rt::VariableTable P1_QWVariables(IncomeCalcVariables& v)
 {
-    CalculatorInputs& in = v.inputs;
-    // Column k of the window is element k - 1 of each array.
-    return {
-        rt::Bind(&v.L_PERIODTYPE),                // ?L:PERIODTYPE
-        rt::Bind(&v.L_AGERANGE),                  // ?L:AGERANGE
-        rt::Bind(&in.L_DEPENDANTS),               // ?L:DEPENDANTS
-        rt::Bind(&in.L_MONTHLYSALARY),
-        rt::Bind(&in.L_OTHERTAXABLE),
-        rt::Bind(&in.L_OVERTIME),
-        rt::Bind(&in.L_FRINGEBENEFITS),
-        rt::Bind(&in.L_ALLOTHER),
-        rt::Bind(&in.L_ALLTRAVEL),
-        rt::Bind(&in.L_PROVIDEDVEHICLE),
-        rt::Bind(&in.L_CONTRPENSION),
-        rt::Bind(&in.L_CONTRRETIREMENT),
-        rt::Bind(&in.L_CONTRMEDEMPE),
-        rt::Bind(&v.L_ALLDEDUCTIONS),             // ?L:ALLDEDUCTIONS:2
-        rt::Bind(&v.L_TAXABLEINCOME[1]),          // ?L:TAXABLEINCOME_2
-        rt::Bind(&v.L_TAXABLEINCOME[0]),          // ?L:TAXABLEINCOME_1
-        rt::Bind(&in.L_CONTRMEDEMPE),             // ?L:CONTRMEDEMPE:2
-        rt::Bind(&in.L_CONTRMEDEMPE),             // ?L:CONTRMEDEMPE:3
-        rt::Bind(&v.TAX_CALC_PAYABLE_MONTHLY[1]), // ?TAX:CALC:PAYABLE:MONTHLY_2
-        rt::Bind(&v.TAX_CALC_PAYABLE_MONTHLY[0]), // ?TAX:CALC:PAYABLE:MONTHLY_1
-        rt::Bind(&v.L_TAXCREDITPERIOD[1]),        // ?L:TAXCREDITPERIOD_2
-        rt::Bind(&v.L_TAXCREDITPERIOD[0]),        // ?L:TAXCREDITPERIOD_1
-        rt::Bind(&v.L_NETTINCOME[1]),             // ?L:NETTINCOME_2
-        rt::Bind(&v.L_NETTINCOME[0]),             // ?L:NETTINCOME_1
-        rt::Bind(&v.L_UIF[1]),                    // ?L:UIF_2
-        rt::Bind(&v.L_UIF[0]),                    // ?L:UIF_1
-        rt::Bind(&v.L_ALLDEDUCTIONS),             // ?L:ALLDEDUCTIONS
-        rt::Bind(&v.L_TAXABLEINCOME[2]),          // ?L:TAXABLEINCOME_3
-        rt::Bind(&v.L_ALLDEDUCTIONS),             // ?L:ALLDEDUCTIONS:3
-        rt::Bind(&v.TAX_CALC_PAYABLE_MONTHLY[2]), // ?TAX:CALC:PAYABLE:MONTHLY_3
-        rt::Bind(&v.L_UIF[2]),                    // ?L:UIF_3
-        rt::Bind(&in.L_CONTRMEDEMPE),             // ?L:CONTRMEDEMPE:4
-        rt::Bind(&v.L_NETTINCOME[2]),             // ?L:NETTINCOME_3
-        rt::Bind(&v.L_TAXCREDITPERIOD[2]),        // ?L:TAXCREDITPERIOD_3
-        rt::Bind(&v.L_PERIODCALC),                // ?L:PERIODCALC
-        rt::Bind(&v.L_NETTCASHINCOME[2]),         // ?L:NETTCASHINCOME_3:2
-        rt::Bind(&v.L_NETTCASHINCOME[1]),         // ?L:NETTCASHINCOME_2:2
-        rt::Bind(&v.L_NETTCASHINCOME[0]),         // ?L:NETTCASHINCOME_1:2
-    };
+    rt::VariableTable variables({
+        {"L:PERIODTYPE", rt::Bind(&v.L_PERIODTYPE)},
+        {"L:AGERANGE", rt::Bind(&v.L_AGERANGE)},
+        {"L:PERIODCALC", rt::Bind(&v.L_PERIODCALC)},
+        {"L:DEPENDANTS", rt::Bind(&v.inputs.L_DEPENDANTS)},
+        {"L:ALLDEDUCTIONS", rt::Bind(&v.L_ALLDEDUCTIONS)},
+    });
+    for (const AmountInput& amount : kAmountInputs)
+        variables.add({std::string(amount.variable), rt::Bind(&(v.inputs.*amount.member))});
+    variables.add_elements("L:TAXABLEINCOME", v.L_TAXABLEINCOME);
+    variables.add_elements("TAX:CALC:PAYABLE:MONTHLY", v.TAX_CALC_PAYABLE_MONTHLY);
+    variables.add_elements("L:UIF", v.L_UIF);
+    variables.add_elements("L:TAXCREDITPERIOD", v.L_TAXCREDITPERIOD);
+    variables.add_elements("L:NETTINCOME", v.L_NETTINCOME);
+    variables.add_elements("L:NETTCASHINCOME", v.L_NETTCASHINCOME);
+    return variables;
 }
-
-namespace {
-
-int RequireControl(const rt::Window& window, std::string_view name)
-{
-    int number = window.control_number(name);
-    if (number == 0) throw std::logic_error("calculator window lacks control " + std::string(name));
-    return number;
-}
-
-} // namespace
 
 IncomeCalcControls::IncomeCalcControls(const rt::Window& window)
-    : periodType(RequireControl(window, "?L:PERIODTYPE")),
-      ageRange(RequireControl(window, "?L:AGERANGE")),
-      dependants(RequireControl(window, "?L:DEPENDANTS")),
-      periodCalc(RequireControl(window, "?L:PERIODCALC")),
-      monthlySalary(RequireControl(window, "?L:MONTHLYSALARY")),
-      providedVehicle(RequireControl(window, "?L:PROVIDEDVEHICLE")),
-      vehicleHelp(RequireControl(window, "?BUTTON3")),
-      clear(RequireControl(window, "?BUTTON1")),
-      print(RequireControl(window, "?BUTTON1:2")),
-      close(RequireControl(window, "?CLOSE")),
-      website(RequireControl(window, "?STRING15")),
-      websiteRegion(RequireControl(window, "?REGION1:2")),
-      email(RequireControl(window, "?STRING16")),
-      emailRegion(RequireControl(window, "?REGION1"))
+    : periodType(window.required_control("?L:PERIODTYPE")),
+      ageRange(window.required_control("?L:AGERANGE")),
+      dependants(window.required_control("?L:DEPENDANTS")),
+      periodCalc(window.required_control("?L:PERIODCALC")),
+      monthlySalary(window.required_control("?L:MONTHLYSALARY")),
+      providedVehicle(window.required_control("?L:PROVIDEDVEHICLE")),
+      vehicleHelp(window.required_control("?BUTTON3")),
+      clear(window.required_control("?BUTTON1")),
+      print(window.required_control("?BUTTON1:2")),
+      close(window.required_control("?CLOSE")),
+      website(window.required_control("?STRING15")),
+      websiteRegion(window.required_control("?REGION1:2")),
+      email(window.required_control("?STRING16")),
+      emailRegion(window.required_control("?REGION1"))
 {
-    const std::pair<std::string_view, rt::Money11 CalculatorInputs::*> amounts[] = {
-        {"?L:MONTHLYSALARY", &CalculatorInputs::L_MONTHLYSALARY},
-        {"?L:OTHERTAXABLE", &CalculatorInputs::L_OTHERTAXABLE},
-        {"?L:OVERTIME", &CalculatorInputs::L_OVERTIME},
-        {"?L:FRINGEBENEFITS", &CalculatorInputs::L_FRINGEBENEFITS},
-        {"?L:ALLOTHER", &CalculatorInputs::L_ALLOTHER},
-        {"?L:ALLTRAVEL", &CalculatorInputs::L_ALLTRAVEL},
-        {"?L:PROVIDEDVEHICLE", &CalculatorInputs::L_PROVIDEDVEHICLE},
-        {"?L:CONTRPENSION", &CalculatorInputs::L_CONTRPENSION},
-        {"?L:CONTRRETIREMENT", &CalculatorInputs::L_CONTRRETIREMENT},
-        {"?L:CONTRMEDEMPE", &CalculatorInputs::L_CONTRMEDEMPE},
-    };
-    for (const auto& [name, amount] : amounts) amountSpins.push_back({RequireControl(window, name), amount});
+    for (const AmountInput& amount : kAmountInputs)
+        amountSpins.push_back({window.required_control("?" + std::string(amount.variable)), amount.member});
 }
 
 const AmountSpinControl* IncomeCalcControls::FindAmountSpin(int control) const

@@ -5,9 +5,11 @@
 // their names ("?L:MONTHLYSALARY"); IncomeCalcControls resolves the ones the
 // controller acts on once, when the window is built.
 //
-// The 38 bound controls take their variables in control order from
-// P1_QWBindings; several controls show the same variable (the allowable
-// deductions and the employee medical contributions in every column).
+// Each of the 38 bound controls names in its row the variable it shows
+// ("L:MONTHLYSALARY", "L:UIF[3]" for element 3 of L:UIF); P1_QWVariables
+// gives the window those variables by name. Several controls show the same
+// variable (the allowable deductions and the employee medical contributions
+// in every column).
 
 #include <string_view>
 #include <vector>
@@ -29,8 +31,8 @@ inline constexpr int kP1QWBoundCount = 38;
 // The description (built once, lives for the whole run).
 const rt::WindowDescription& P1_QW();
 
-// The 38 bindings of the window's bound controls, in control order.
-std::vector<rt::Binding> P1_QWBindings(IncomeCalcVariables& variables);
+// The calculator's variables that the window's controls show, by name.
+rt::VariableTable P1_QWVariables(IncomeCalcVariables& variables);
 
 // An amount spin and the input it is bound to.
 struct AmountSpinControl {

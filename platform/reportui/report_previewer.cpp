@@ -10,6 +10,7 @@
 #include "platform/base/fixed_string.h"
 #include "platform/reportui/report_controller.h"
 #include "platform/runtime/controller.h"
+#include "platform/runtime/procedure_frame.h"
 #include "platform/runtime/runtime.h"
 
 namespace rt {
@@ -63,12 +64,12 @@ WindowDescription PreviewDescription(const ReportPreviewer& previewer, int page_
         c.at = at;
         return c;
     };
-    auto spin = [&](std::string name, Rect at) {
+    auto spin = [&](std::string name, std::string variable, Rect at) {
         ControlDescription c;
         c.name = std::move(name);
         c.kind = ControlKind::Spin;
         c.picture = "n5";
-        c.bound = true;
+        c.variable = std::move(variable);
         c.at = at;
         c.range_low = "1";
         c.range_high = last;
@@ -125,12 +126,12 @@ WindowDescription PreviewDescription(const ReportPreviewer& previewer, int page_
         previous,
         next,
         prompt("?PAGE:PROMPT", "Page:", {134, 21, AutoSize, AutoSize}),
-        spin("?PAGE", {156, 19, 32, 12}),
+        spin("?PAGE", "CURRENTPAGE", {156, 19, 32, 12}),
         count,
         prompt("?ACROSS:PROMPT", "Across:", {236, 21, AutoSize, AutoSize}),
-        spin("?ACROSS", {266, 19, 28, 12}),
+        spin("?ACROSS", "PAGESACROSS", {266, 19, 28, 12}),
         prompt("?DOWN:PROMPT", "Down:", {300, 21, AutoSize, AutoSize}),
-        spin("?DOWN", {324, 19, 28, 12}),
+        spin("?DOWN", "PAGESDOWN", {324, 19, 28, 12}),
         canvas,
     };
     return d;
@@ -175,12 +176,6 @@ void Blit(Image& canvas, const Image& image, int x, int y)
 // ---------------------------------------------------------------------------
 // The pages dialog
 
-struct AskPagesControls {
-    static constexpr int Pages = 2;
-    static constexpr int Ok = 4;
-    static constexpr int Cancel = 5;
-};
-
 WindowDescription AskPagesDescription()
 {
     WindowDescription d;
@@ -198,7 +193,7 @@ WindowDescription AskPagesDescription()
     entry.name = "?PAGES";
     entry.kind = ControlKind::Entry;
     entry.picture = "s255";
-    entry.bound = true;
+    entry.variable = "PAGES";
     entry.at = {40, 7, 138, 10};
     ControlDescription hint;
     hint.name = "?PAGES:HINT";
@@ -219,45 +214,31 @@ WindowDescription AskPagesDescription()
     return d;
 }
 
-class AskPagesController : public WindowController {
+class AskPagesController : public ProcedureFrame<WindowController> {
 public:
-    AskPagesController(Window& window, FixedString<255>& text, int page_count, IniSettings* settings)
-        : window_(window), text_(text), page_count_(page_count), settings_(settings)
+    AskPagesController(FixedString<255>& text, int page_count, IniSettings* settings)
+        : ProcedureFrame({.first_field = "?PAGES",
+                          .buttons = {{"?CANCEL", 2}},
+                          .settings = settings,
+                          .placement_section = kAskPagesSection,
+                          .restore = PlacementRestore::BeforeOpening},
+                         AskPagesDescription(), VariableTable({{"PAGES", Bind(&text)}})),
+          text_(text), page_count_(page_count)
     {
     }
 
     std::optional<std::vector<int>> result;
 
-    int Setup() override
-    {
-        if (int level = WindowController::Setup()) return level;
-        FIRSTFIELD = AskPagesControls::Pages;
-        WindowControllerRegisterButton(AskPagesControls::Cancel, 2);
-        if (settings_) {
-            WindowPlacement placement;
-            if (settings_->restore_window(kAskPagesSection, placement)) window_.set_placement(placement);
-        }
-        OpenWindow(window_);
-        return LevelGoOn;
-    }
-
-    int Shutdown() override
-    {
-        if (int level = WindowController::Shutdown()) return level;
-        if (OPENED && settings_) settings_->save_window(kAskPagesSection, window_.placement());
-        return LevelGoOn;
-    }
-
     int OnAccepted() override
     {
         if (int level = WindowController::OnAccepted()) return level;
-        if (window_.event_control() != AskPagesControls::Ok) return LevelGoOn;
+        if (procedure_window().event_control() != control("?OK")) return LevelGoOn;
         result = ParsePageList(text_.trimmed(), page_count_);
         if (!result) {
             MessageDialog("Type page numbers from 1 to " + std::to_string(page_count_) +
                               ", for example 1-" + std::to_string(page_count_) + " or 1,3.",
                           "Pages to Print", ICON_Exclamation, BUTTON_OK);
-            window_.focus(AskPagesControls::Pages, 0, 0);
+            procedure_window().focus(control("?PAGES"), 0, 0);
             return LevelHandled;
         }
         CloseWithResponse(1);
@@ -265,10 +246,8 @@ public:
     }
 
 private:
-    Window& window_;
     FixedString<255>& text_;
     int page_count_;
-    IniSettings* settings_;
 };
 
 } // namespace
@@ -310,8 +289,7 @@ std::optional<std::vector<int>> AskPagesToPrint(int page_count, std::string_view
 {
     if (page_count < 1) return std::nullopt;
     FixedString<255> text(current);
-    Window window(AskPagesDescription(), {Bind(&text)});
-    AskPagesController controller(window, text, page_count, settings);
+    AskPagesController controller(text, page_count, settings);
     if (controller.RunProcedure() != 1) return std::nullopt;
     return controller.result;
 }
@@ -321,50 +299,26 @@ void ReportPreviewerUseSettings(ReportPreviewer& previewer, IniSettings& setting
 // ---------------------------------------------------------------------------
 // One preview: the window and its controller
 
-class ReportPreviewer::Session : public WindowController {
+class ReportPreviewer::Session : public ProcedureFrame<WindowController> {
 public:
     Session(ReportPreviewer& owner, const std::vector<Page>& pages)
-        : owner_(owner), pages_(pages), page_count_(static_cast<int>(PageCount(pages))),
-          window_(PreviewDescription(owner, page_count_),
-                  {Bind(&owner.CURRENTPAGE), Bind(&owner.PAGESACROSS), Bind(&owner.PAGESDOWN)})
+        : ProcedureFrame({.first_field = "?PRINT",
+                          .settings = owner.INIMGR,
+                          .placement_section = kPreviewSection,
+                          .restore = PlacementRestore::BeforeOpening},
+                         PreviewDescription(owner, static_cast<int>(PageCount(pages))),
+                         VariableTable({{"CURRENTPAGE", Bind(&owner.CURRENTPAGE)},
+                                        {"PAGESACROSS", Bind(&owner.PAGESACROSS)},
+                                        {"PAGESDOWN", Bind(&owner.PAGESDOWN)}})),
+          owner_(owner), pages_(pages), page_count_(static_cast<int>(PageCount(pages))), window_(procedure_window()),
+          print_(control("?PRINT")), print_page_(control("?PRINTPAGE")), pages_button_(control("?PAGESTOPRINT")),
+          exit_(control("?EXIT")), zoom_(control("?ZOOM")), previous_(control("?PREVPAGE")),
+          next_(control("?NEXTPAGE")), page_(control("?PAGE")), across_(control("?ACROSS")), down_(control("?DOWN")),
+          canvas_(control("?CANVAS"))
     {
-        print_ = window_.control_number("?PRINT");
-        print_page_ = window_.control_number("?PRINTPAGE");
-        pages_button_ = window_.control_number("?PAGESTOPRINT");
-        exit_ = window_.control_number("?EXIT");
-        zoom_ = window_.control_number("?ZOOM");
-        previous_ = window_.control_number("?PREVPAGE");
-        next_ = window_.control_number("?NEXTPAGE");
-        page_ = window_.control_number("?PAGE");
-        across_ = window_.control_number("?ACROSS");
-        down_ = window_.control_number("?DOWN");
-        canvas_ = window_.control_number("?CANVAS");
     }
 
     Window& window_ref() { return window_; }
-
-    int Setup() override
-    {
-        if (int level = WindowController::Setup()) return level;
-        FIRSTFIELD = print_;
-        if (owner_.INIMGR) {
-            WindowPlacement placement;
-            if (owner_.INIMGR->restore_window(kPreviewSection, placement)) window_.set_placement(placement);
-        }
-        if (owner_.MAXIMIZE) window_.maximize(true);
-        OpenWindow(window_);
-        ShowZoomChoice();
-        PlaceCanvas();
-        ShowPage();
-        return LevelGoOn;
-    }
-
-    int Shutdown() override
-    {
-        if (int level = WindowController::Shutdown()) return level;
-        if (OPENED && owner_.INIMGR) owner_.INIMGR->save_window(kPreviewSection, window_.placement());
-        return LevelGoOn;
-    }
 
     int OnEvent() override
     {
@@ -414,6 +368,19 @@ public:
     }
 
 private:
+    // After the placement was restored: maximised when asked.
+    void BeforeOpening() override
+    {
+        if (owner_.MAXIMIZE) window_.maximize(true);
+    }
+
+    void AfterOpening() override
+    {
+        ShowZoomChoice();
+        PlaceCanvas();
+        ShowPage();
+    }
+
     int ViewSettingChanged(int control)
     {
         if (control == zoom_) {
@@ -538,9 +505,8 @@ private:
     ReportPreviewer& owner_;
     const std::vector<Page>& pages_;
     int page_count_;
-    Window window_;
-    int print_ = 0, print_page_ = 0, pages_button_ = 0, exit_ = 0, zoom_ = 0, previous_ = 0, next_ = 0,
-        page_ = 0, across_ = 0, down_ = 0, canvas_ = 0;
+    Window& window_;
+    int print_, print_page_, pages_button_, exit_, zoom_, previous_, next_, page_, across_, down_, canvas_;
 };
 
 void ReportPreviewer::Session::ShowCanvas() { window_.set_picture(canvas_, owner_.canvas_image_); }

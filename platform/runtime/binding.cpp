@@ -3,6 +3,8 @@
 #include "platform/runtime/binding.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 
 namespace rt {
 
@@ -110,5 +112,29 @@ Binding Bind(double* variable)
 
 Binding Bind(Money11* variable) { return BindMoney(variable); }
 Binding Bind(Money13* variable) { return BindMoney(variable); }
+
+VariableTable::VariableTable(std::vector<NamedBinding> variables)
+{
+    variables_.reserve(variables.size());
+    for (NamedBinding& variable : variables) add(std::move(variable));
+}
+
+void VariableTable::add(NamedBinding variable)
+{
+    if (find(variable.name) != nullptr) throw std::invalid_argument("variable " + variable.name + " given twice");
+    variables_.push_back(std::move(variable));
+}
+
+const Binding* VariableTable::find(std::string_view name) const
+{
+    for (const NamedBinding& variable : variables_)
+        if (variable.name == name) return &variable.binding;
+    return nullptr;
+}
+
+std::string VariableTable::ElementName(std::string_view name, std::size_t number)
+{
+    return std::string(name) + "[" + std::to_string(number) + "]";
+}
 
 } // namespace rt

@@ -17,13 +17,22 @@
 //
 //     std::uint8_t dependants = 0;
 //     rt::FixedString<1> period_type;
-//     rt::Window window(kDescription, {rt::Bind(&dependants), rt::Bind(&period_type)});
+//     rt::Window window(kDescription, rt::VariableTable({{"DEPENDANTS", rt::Bind(&dependants)},
+//                                                        {"PERIODTYPE", rt::Bind(&period_type)}}));
+//
+// A VariableTable holds a program's variables under their names; each
+// control row names the variable it shows (ControlDescription::variable), so
+// several rows may show the same variable and the table's order means
+// nothing. The k-th element of an array is named with its number from 1:
+// "L:UIF[1]" is element [0].
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
@@ -89,5 +98,35 @@ Binding Bind(FixedString<N>* variable)
         },
         N);
 }
+
+// A variable under its name.
+struct NamedBinding {
+    std::string name;
+    Binding binding;
+};
+
+class VariableTable {
+public:
+    // A name given twice throws std::invalid_argument.
+    explicit VariableTable(std::vector<NamedBinding> variables);
+
+    // Adds the elements of `array` as "name[1]" ... "name[N]".
+    template <class T, std::size_t N>
+    void add_elements(std::string_view name, std::array<T, N>& array)
+    {
+        for (std::size_t k = 0; k < N; ++k) add({ElementName(name, k + 1), Bind(&array[k])});
+    }
+
+    // A name given twice throws std::invalid_argument.
+    void add(NamedBinding variable);
+    // The variable of that name (exactly as written); nullptr when none.
+    const Binding* find(std::string_view name) const;
+
+    // "name[number]".
+    static std::string ElementName(std::string_view name, std::size_t number);
+
+private:
+    std::vector<NamedBinding> variables_;
+};
 
 } // namespace rt

@@ -8,9 +8,9 @@
 //         explicit AskNameWindow(rt::Window& w) : window_(w) {}
 //         int Setup() override {
 //             if (int level = WindowController::Setup()) return level;
-//             FIRSTFIELD = 1;
-//             WindowControllerRegisterButton(2, 1); // ?OK completes
-//             WindowControllerRegisterButton(3, 2); // ?CANCEL cancels
+//             FIRSTFIELD = window_.required_control("?NAME");
+//             WindowControllerRegisterButton(window_.required_control("?OK"), 1);     // completes
+//             WindowControllerRegisterButton(window_.required_control("?CANCEL"), 2); // cancels
 //             OpenWindow(window_);
 //             return rt::LevelGoOn;
 //         }
@@ -18,9 +18,13 @@
 //         rt::Window& window_;
 //     };
 //
-//     rt::Window window(kAskName, {rt::Bind(&name)});
+//     rt::Window window(kAskName, rt::VariableTable({{"NAME", rt::Bind(&name)}}));
 //     AskNameWindow controller(window);
 //     int response = controller.RunProcedure(); // 1 completed, 2 cancelled
+//
+// A window procedure of the program is built on ProcedureFrame
+// (procedure_frame.h), which does these steps and the rest that every
+// procedure shares.
 //
 // Levels returned by the operations: 0 go on, 5 the event is handled and
 // goes no further, 3 stop.

@@ -11,7 +11,7 @@
 //         .font = {.name = "Arial", .size = 10}, .centered = true,
 //         .controls = {
 //             {.name = "?NAME", .kind = rt::ControlKind::Entry, .picture = "s20",
-//              .bound = true, .at = {8, 6, 144, 10}},
+//              .variable = "NAME", .at = {8, 6, 144, 10}},
 //             {.name = "?OK", .kind = rt::ControlKind::Button, .text = "&OK",
 //              .at = {40, 22, 40, 14}},
 //             {.name = "?CANCEL", .kind = rt::ControlKind::Button, .text = "&Cancel",
@@ -19,11 +19,12 @@
 //         }};
 //
 //     rt::FixedString<20> name;
-//     rt::Window window(kAskName, {rt::Bind(&name)});
+//     rt::Window window(kAskName, rt::VariableTable({{"NAME", rt::Bind(&name)}}));
 //
-// Bound controls take the bindings in control order: the k-th control with
-// `bound` set is bound to the k-th binding (several controls may show the
-// same variable; each then has its own binding of the same address).
+// A control's row names the variable it shows (`variable`); the window takes
+// the variables from a VariableTable (binding.h), so several rows may show
+// the same variable. A window may instead be given a plain list of bindings:
+// the k-th control with `bound` set then takes the k-th binding.
 //
 // Positions and sizes are in dialog units: x units = x * (average character
 // width of the window font) / 4 pixels, y units = y * (font height) / 8
@@ -111,7 +112,8 @@ struct ControlDescription {
     ControlKind kind = ControlKind::String;
     std::string text{};                // caption, constant text, group title
     std::string picture{};             // display picture of a bound value: "N14.2", "s255"
-    bool bound = false;                // takes the next binding (see above)
+    std::string variable{};            // the variable it shows, by name ("L:MONTHLYSALARY")
+    bool bound = false;                // takes the next binding of a plain list (see above)
     Rect at{};                         // dialog units
     Font font{};
     std::optional<Color> color{};      // text colour

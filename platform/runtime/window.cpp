@@ -114,18 +114,66 @@ bool HasItems(ControlKind kind) { return IsListKind(kind); }
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+std::string WindowLabel(const WindowDescription& d) { return "window \"" + d.title + "\": "; }
+
+// The binding of each control, in control order, from the variables the rows name.
+std::vector<std::optional<Binding>> BindByName(const WindowDescription& d, const VariableTable& variables)
+{
+    std::vector<std::optional<Binding>> bindings(d.controls.size());
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlDescription& c = d.controls[i];
+        if (c.variable.empty()) {
+            if (c.bound) throw std::invalid_argument(WindowLabel(d) + c.name + " is bound but names no variable");
+            continue;
+        }
+        const Binding* binding = variables.find(c.variable);
+        if (!binding) throw std::invalid_argument(WindowLabel(d) + c.name + " shows unknown variable " + c.variable);
+        bindings[i] = *binding;
+    }
+    return bindings;
+}
+
+// The binding of each control, in control order: the k-th bound control takes the k-th binding.
+std::vector<std::optional<Binding>> BindInOrder(const WindowDescription& d, std::vector<Binding> list)
+{
+    std::size_t bound = 0;
+    for (const ControlDescription& c : d.controls) {
+        if (!c.variable.empty())
+            throw std::invalid_argument(WindowLabel(d) + c.name + " names a variable: give a VariableTable");
+        if (c.bound) ++bound;
+    }
+    if (bound != list.size())
+        throw std::invalid_argument(WindowLabel(d) + std::to_string(bound) + " bound controls but " +
+                                    std::to_string(list.size()) + " bindings");
+    std::vector<std::optional<Binding>> bindings(d.controls.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].bound) bindings[i] = list[next++];
+    return bindings;
+}
+
+} // namespace
+
+Window::Window(WindowDescription description, const VariableTable& variables)
+    : impl_(std::make_unique<Impl>(*this))
+{
+    impl_->description = std::move(description);
+    build(BindByName(impl_->description, variables));
+}
+
 Window::Window(WindowDescription description, std::vector<Binding> bindings)
     : impl_(std::make_unique<Impl>(*this))
 {
+    impl_->description = std::move(description);
+    build(BindInOrder(impl_->description, std::move(bindings)));
+}
+
+void Window::build(std::vector<std::optional<Binding>> bindings)
+{
     Impl& m = *impl_;
-    m.description = std::move(description);
     m.handle = Core::get().next_handle++;
-    std::size_t bound = 0;
-    for (const ControlDescription& d : m.description.controls)
-        if (d.bound) ++bound;
-    if (bound != bindings.size())
-        throw std::invalid_argument("window \"" + m.description.title + "\": " + std::to_string(bound) +
-                                    " bound controls but " + std::to_string(bindings.size()) + " bindings");
 
     m.state.title = m.description.title;
     m.state.width = m.description.width;
@@ -140,14 +188,13 @@ Window::Window(WindowDescription description, std::vector<Binding> bindings)
     m.state.timer = m.description.timer;
     m.state.help = m.description.help;
 
-    std::size_t next_binding = 0;
     m.controls.resize(m.description.controls.size());
     for (std::size_t i = 0; i < m.controls.size(); ++i) {
         ControlRecord& r = m.controls[i];
         const ControlDescription& d = m.description.controls[i];
         r.number = static_cast<int>(i + 1);
         r.description = &d;
-        if (d.bound) r.binding = bindings[next_binding++];
+        r.binding = std::move(bindings[i]);
         if (!d.picture.empty()) r.picture = Picture::parse(d.picture);
         if (d.range_low) r.range_low = ParseLoose(*d.range_low);
         if (d.range_high) r.range_high = ParseLoose(*d.range_high);
@@ -189,6 +236,13 @@ int Window::control_number(std::string_view name) const
     for (const ControlRecord& r : impl_->controls)
         if (rt::LowerCase(r.description->name) == wanted) return r.number;
     return 0;
+}
+
+int Window::required_control(std::string_view name) const
+{
+    const int number = control_number(name);
+    if (number == 0) throw std::logic_error(WindowLabel(impl_->description) + "no control " + std::string(name));
+    return number;
 }
 
 const ControlDescription& Window::control_description(int control) const

@@ -105,9 +105,13 @@ struct WindowChanges {
 
 class Window {
 public:
+    // Builds the window structure; each control that names a variable is
+    // bound to that variable of `variables`. A name the table lacks, or a
+    // control with `bound` set but no variable, throws std::invalid_argument.
+    Window(WindowDescription description, const VariableTable& variables);
     // Builds the window structure. bindings: one for each control with
-    // `bound` set, in control order; a count that does not match throws
-    // std::invalid_argument.
+    // `bound` set, in control order; a count that does not match, or a
+    // control that names a variable, throws std::invalid_argument.
     Window(WindowDescription description, std::vector<Binding> bindings);
     ~Window();
     Window(const Window&) = delete;
@@ -118,6 +122,9 @@ public:
     int control_count() const;
     // The control of that name (case-insensitive, "?OK"); 0 when none.
     int control_number(std::string_view name) const;
+    // The same for a control the program relies on: a name the window lacks
+    // throws std::logic_error.
+    int required_control(std::string_view name) const;
     const ControlDescription& control_description(int control) const; // 1..control_count()
     // The binding of a bound control; nullptr for an unbound one.
     const Binding* binding(int control) const;
@@ -198,6 +205,8 @@ public:
     const Impl& impl() const { return *impl_; }
 
 private:
+    void build(std::vector<std::optional<Binding>> bindings);
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "calculator/program/program_globals.h"
 #include "common/globals.h"
-#include "platform/base/placement.h"
-#include "platform/ini/ini_settings.h"
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"
 #include "report/print/print_report.h"
@@ -16,8 +13,8 @@
 namespace quorva {
 namespace {
 
-constexpr const char* kProcedureName = "FILTERREPORT";
-constexpr const char* kPlacementSection = "FILTERREPORT";
+constexpr std::string_view kProcedureName = "FILTERREPORT";
+constexpr std::string_view kPlacementSection = "FILTERREPORT";
 constexpr std::uint8_t kCompleted = 1;
 constexpr std::uint8_t kCancelled = 2;
 
@@ -35,13 +32,13 @@ rt::ControlDescription Button(std::string name, std::string text, std::string ic
     return c;
 }
 
-rt::ControlDescription HeaderEntry(std::string name, rt::Rect at)
+rt::ControlDescription HeaderEntry(std::string name, std::string variable, rt::Rect at)
 {
     rt::ControlDescription c;
     c.name = std::move(name);
     c.kind = rt::ControlKind::Entry;
     c.picture = "s255";
-    c.bound = true;
+    c.variable = std::move(variable);
     c.at = at;
     return c;
 }
@@ -81,7 +78,7 @@ rt::WindowDescription QuickWindow()
     year.name = "?G:REPORTYEAR";
     year.kind = rt::ControlKind::Spin;
     year.picture = "N04";
-    year.bound = true;
+    year.variable = "G:REPORTYEAR";
     year.at = {146, 9, 38, 10};
     year.range_low = "2022";
     year.range_high = "2024";
@@ -92,8 +89,8 @@ rt::WindowDescription QuickWindow()
         Button("?CANCEL", "&Cancel", "WACANCEL.ICO", "Cancel Operation", "Cancel Operation", {150, 70, 49, 14}),
         panel,
         group,
-        HeaderEntry("?G:HEADER1", {11, 36, 270, 10}),
-        HeaderEntry("?G:HEADER2", {11, 49, 270, 10}),
+        HeaderEntry("?G:HEADER1", "G:HEADER1", {11, 36, 270, 10}),
+        HeaderEntry("?G:HEADER2", "G:HEADER2", {11, 49, 270, 10}),
         prompt,
         year,
     };
@@ -123,91 +120,46 @@ const rt::WindowDescription P18_QUICKWINDOW = QuickWindow();
 
 void FILTERREPORT()
 {
-    FilterReportCall call;
-    call.navigator.FieldNavigatorConstruct();
-    call.window = std::make_unique<rt::Window>(
-        P18_QUICKWINDOW, std::vector<rt::Binding>{rt::Bind(&G_HEADER1), rt::Bind(&G_HEADER2), rt::Bind(&G_REPORTYEAR)});
-    call.controller = std::make_unique<FilterReportWindow>(call);
-    call.toolbar = std::make_unique<rt::ToolbarTargetList>();
-    call.resizer = std::make_unique<FilterReportResizer>();
-
-    ThreadResponse = static_cast<std::uint8_t>(call.controller->RunProcedure());
-
-    call.resizer.reset();
-    call.controller.reset();
-    call.toolbar.reset();
-    call.window.reset();
-    call.navigator.FieldNavigatorDestruct();
+    FilterReportWindow controller;
+    ThreadResponse = static_cast<std::uint8_t>(controller.RunProcedure());
 }
 
-int FilterReportWindow::Setup() { return FilterReportSetup(*this); }
-int FilterReportWindow::Shutdown() { return FilterReportShutdown(*this); }
-int FilterReportWindow::OnAccepted() { return FilterReportOnAccepted(*this); }
-int FilterReportWindow::OnEvent() { return FilterReportOnEvent(*this); }
-
-int FilterReportSetupHook(FilterReportWindow& /*controller*/) { return rt::LevelGoOn; }
-
-void FilterReportResizerSetup(FilterReportWindow& controller)
+FilterReportWindow::FilterReportWindow()
+    : ProcedureFrame({.procedure = kProcedureName,
+                      .errors = &ProgramErrorReporter,
+                      .first_field = "?OK",
+                      .buttons = {{"?OK", kCompleted}, {"?CANCEL", kCancelled}},
+                      .settings = &ProgramSettings,
+                      .placement_section = kPlacementSection},
+                     P18_QUICKWINDOW,
+                     rt::VariableTable({{"G:HEADER1", rt::Bind(&G_HEADER1)},
+                                        {"G:HEADER2", rt::Bind(&G_HEADER2)},
+                                        {"G:REPORTYEAR", rt::Bind(&G_REPORTYEAR)}}))
 {
-    FilterReportResizer& resizer = *controller.call().resizer;
-    resizer.LayoutResizerSetup(rt::LayoutResizer::KeepLayout, /*minimum_size=*/true, /*maximum_size=*/false);
-    resizer.LayoutResizerApplyControlDefaults();
-    controller.WindowControllerSetResizer(resizer);
 }
 
-int FilterReportSetup(FilterReportWindow& controller)
+void FilterReportWindow::BeforeOpening() { WindowControllerSetToolbar(toolbar_); }
+
+// After opening: the year set afresh, then the resizer (strategy 2 with the
+// design size as the minimum, then the control defaults). The frame then
+// restores the placement and lets the resizer place the controls for it.
+void FilterReportWindow::AfterOpening()
 {
-    FilterReportCall& call = controller.call();
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Enter);
-    if (int level = controller.WindowController::Setup()) return level;
-
-    controller.FIRSTFIELD = QOK;
-    controller.ERRORS = &ProgramErrorReporter;
-    controller.WindowControllerSetToolbar(*call.toolbar);
-    controller.WindowControllerRegisterButton(QOK, kCompleted);
-    controller.WindowControllerRegisterButton(QCANCEL, kCancelled);
-    controller.OpenWindow(*call.window);
-
-    // Every opening starts at the newest tax year.
     G_REPORTYEAR = WholeNumberOf(G_TAXYEAR.view());
-
-    FilterReportSetupHook(controller);
-    FilterReportResizerSetup(controller);
-
-    rt::WindowPlacement placement;
-    if (rt::IniSettingsRestoreWindow(ProgramSettings, kPlacementSection, placement))
-        call.window->set_placement(placement);
-    call.resizer->LayoutResizerResizeNow();
-
-    controller.RegisterAlertKeys();
-    call.navigator.FieldNavigatorPrepareControls(0);
-    return rt::LevelGoOn;
+    resizer_.LayoutResizerSetup(rt::LayoutResizer::KeepLayout, /*minimum_size=*/true, /*maximum_size=*/false);
+    resizer_.LayoutResizerApplyControlDefaults();
+    WindowControllerSetResizer(resizer_);
 }
 
-int FilterReportShutdown(FilterReportWindow& controller)
+int FilterReportWindow::OnAccepted()
 {
-    if (int level = controller.WindowController::Shutdown()) return level;
-    if (controller.OPENED)
-        rt::IniSettingsSaveWindow(ProgramSettings, kPlacementSection, controller.call().window->placement());
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Leave);
-    return rt::LevelGoOn;
-}
-
-int FilterReportOnAccepted(FilterReportWindow& controller)
-{
-    const int level = controller.WindowController::OnAccepted();
-    if (rt::AcceptedControl() == QOK) {
-        controller.UpdateComponents();
+    const int level = WindowController::OnAccepted();
+    if (rt::AcceptedControl() == control("?OK")) {
+        UpdateComponents();
         PRINTREPORT();
-        controller.RefreshWindow(0);
+        RefreshWindow(0);
     }
     return level;
-}
-
-int FilterReportOnEvent(FilterReportWindow& controller)
-{
-    if (controller.call().navigator.FieldNavigatorHandleKey()) return rt::LevelHandled;
-    return controller.WindowController::OnEvent();
 }
 
 } // namespace quorva

@@ -6,66 +6,37 @@
 // close it. ThreadResponse is then 1 after OK and 2 otherwise. The window's
 // placement is kept in the INI section "FILTERREPORT".
 
-#include <memory>
-
 #include "calculator/navigator/field_navigator.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/description.h"
-#include "platform/runtime/window.h"
+#include "platform/runtime/procedure_frame.h"
 
 namespace quorva {
 
 void FILTERREPORT();
 
-// Control numbers of P18$QUICKWINDOW.
-inline constexpr int QOK = 1;
-inline constexpr int QCANCEL = 2;
-inline constexpr int QPANEL1 = 3;
-inline constexpr int QGROUP1 = 4;
-inline constexpr int QG_HEADER1 = 5;
-inline constexpr int QG_HEADER2 = 6;
-inline constexpr int QG_REPORTYEAR_PROMPT = 7;
-inline constexpr int QG_REPORTYEAR = 8;
-
 // The filter window: "Window", 292 x 90 dialog units, centred, gray,
-// resizable, Arial 10; bound in control order to G_HEADER1, G_HEADER2 and
-// G_REPORTYEAR.
+// resizable, Arial 10; its entries show G:HEADER1 and G:HEADER2 and its
+// spin G:REPORTYEAR.
 extern const rt::WindowDescription P18_QUICKWINDOW;
-
-struct FilterReportCall;
-
-class FilterReportWindow : public rt::WindowController {
-public:
-    explicit FilterReportWindow(FilterReportCall& call) : call_(call) {}
-
-    int Setup() override;      // FilterReportSetup
-    int Shutdown() override;   // FilterReportShutdown
-    int OnAccepted() override; // FilterReportOnAccepted
-    int OnEvent() override;    // FilterReportOnEvent
-
-    FilterReportCall& call() const { return call_; }
-
-private:
-    FilterReportCall& call_;
-};
 
 class FilterReportResizer : public rt::LayoutResizer {};
 
-int FilterReportSetup(FilterReportWindow& controller);
-int FilterReportSetupHook(FilterReportWindow& controller); // does nothing; 0
-// Strategy 2 with the design size as the minimum, then the control defaults.
-void FilterReportResizerSetup(FilterReportWindow& controller);
-int FilterReportShutdown(FilterReportWindow& controller);
-int FilterReportOnAccepted(FilterReportWindow& controller);
-int FilterReportOnEvent(FilterReportWindow& controller);
+// The controller of one FILTERREPORT run. It owns the window, the
+// navigator, the toolbar object and the resizer; the frame does the steps
+// every procedure shares.
+class FilterReportWindow : public rt::ProcedureFrame<rt::WindowController, ProcedureNavigator> {
+public:
+    FilterReportWindow();
 
-// What one FILTERREPORT call owns.
-struct FilterReportCall {
-    FieldNavigator navigator;
-    std::unique_ptr<rt::Window> window; // P18$QUICKWINDOW
-    std::unique_ptr<FilterReportWindow> controller;
-    std::unique_ptr<rt::ToolbarTargetList> toolbar;
-    std::unique_ptr<FilterReportResizer> resizer;
+    int OnAccepted() override; // FilterReportOnAccepted
+
+private:
+    void BeforeOpening() override;
+    void AfterOpening() override;
+
+    rt::ToolbarTargetList toolbar_;
+    FilterReportResizer resizer_;
 };
 
 } // namespace quorva

@@ -1,11 +1,10 @@
 #include "report/print/print_report.h"
 
+#include <string_view>
 #include <utility>
 
 #include "calculator/program/program_globals.h"
 #include "common/globals.h"
-#include "platform/base/placement.h"
-#include "platform/ini/ini_settings.h"
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/file_controller.h"
@@ -17,8 +16,8 @@
 namespace quorva {
 namespace {
 
-constexpr const char* kProcedureName = "PRINTREPORT";
-constexpr const char* kPlacementSection = "PRINTREPORT";
+constexpr std::string_view kProcedureName = "PRINTREPORT";
+constexpr std::string_view kPlacementSection = "PRINTREPORT";
 constexpr int kTimerHundredths = 10;
 constexpr int kPreviewZoom = 100;
 constexpr std::uint8_t kCancelled = 2;
@@ -49,7 +48,7 @@ rt::WindowDescription ProgressWindow()
     rt::ControlDescription thermometer;
     thermometer.name = "?PROGRESS:THERMOMETER";
     thermometer.kind = rt::ControlKind::Progress;
-    thermometer.bound = true;
+    thermometer.variable = "PROGRESS:THERMOMETER";
     thermometer.at = {7, 18, 216, 12};
     thermometer.range_low = "0";
     thermometer.range_high = "100";
@@ -79,109 +78,69 @@ void PRINTREPORT()
         PrintReportStaticGuard = true;
         PrintReportViewUsed = 1;
     }
-    PrintReportCall call;
-    call.PROGRESS_THERMOMETER = 0;
-    call.navigator.FieldNavigatorConstruct();
-
-    call.window = std::make_unique<rt::Window>(P12_PROGRESSWINDOW,
-                                               std::vector<rt::Binding>{rt::Bind(&call.PROGRESS_THERMOMETER)});
-    call.report = BuildP12Report();
-
-    call.controller = std::make_unique<PrintReportController>(call);
-    call.processor = std::make_unique<PrintReportProcessor>(call);
-    call.previewer = std::make_unique<rt::ReportPreviewer>();
-    call.previewer->ALLOWPRINTCURRENT = 1;
-    call.previewer->ALLOWSENDREPORT = 0;
-    call.previewer->ONEPAGEREPORTLANDSCAPE = 0;
-
-    ThreadResponse = static_cast<std::uint8_t>(call.controller->RunProcedure());
-
-    call.previewer.reset();
-    rt::RecordProcessorKill(*call.processor);
-    call.processor.reset();
-    call.controller.reset();
-    call.report.reset();
-    call.window.reset();
-    call.navigator.FieldNavigatorDestruct();
+    std::uint8_t PROGRESS_THERMOMETER = 0;
+    PrintReportController controller(PROGRESS_THERMOMETER);
+    ThreadResponse = static_cast<std::uint8_t>(controller.RunProcedure());
 }
 
 // ---------------------------------------------------------------------------
 // The controller
 
-int PrintReportController::Setup() { return PrintReportSetup(*this); }
-int PrintReportController::Shutdown() { return PrintReportShutdown(*this); }
-int PrintReportController::OnEvent() { return PrintReportOnEvent(*this); }
-int PrintReportProcessor::OnRecord() { return PrintReportOnRecord(*this); }
-
-int PrintReportSetupHook(PrintReportController& /*controller*/) { return rt::LevelGoOn; }
-
-int PrintReportSetup(PrintReportController& controller)
+PrintReportController::PrintReportController(std::uint8_t& thermometer)
+    : ProcedureFrame({.procedure = kProcedureName,
+                      .errors = &ProgramErrorReporter,
+                      .first_field = "?PROGRESS:USERSTRING",
+                      .buttons = {{"?PROGRESS:CANCEL", kCancelled}},
+                      .settings = &ProgramSettings,
+                      .placement_section = kPlacementSection},
+                     P12_PROGRESSWINDOW, rt::VariableTable({{"PROGRESS:THERMOMETER", rt::Bind(&thermometer)}})),
+      REQUEST(ThreadRequest), thermometer_(thermometer), report_(BuildP12Report()), processor_(*report_)
 {
-    PrintReportCall& call = controller.call();
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Enter);
-    controller.REQUEST = ThreadRequest;
-    if (int level = controller.WindowController::Setup()) return level;
+    previewer_.ALLOWPRINTCURRENT = 1;
+    previewer_.ALLOWSENDREPORT = 0;
+    previewer_.ONEPAGEREPORTLANDSCAPE = 0;
+}
 
-    controller.FIRSTFIELD = 1;
-    controller.VCRREQUEST = &ThreadNavigationRequest;
-    controller.ERRORS = &ProgramErrorReporter;
+PrintReportController::~PrintReportController() { rt::RecordProcessorKill(processor_); }
+
+void PrintReportController::BeforeOpening()
+{
+    VCRREQUEST = &ThreadNavigationRequest;
     ThreadRequest = 0;
     ThreadResponse = 0;
-
     if (RptMemRelationRef) rt::RelationControllerOpenFiles(*RptMemRelationRef);
-    controller.FILESOPENED = 1;
+    FILESOPENED = 1;
+}
 
-    controller.OpenWindow(*call.window);
-    PrintReportSetupHook(controller);
-
-    rt::WindowPlacement placement;
-    if (rt::IniSettingsRestoreWindow(ProgramSettings, kPlacementSection, placement))
-        call.window->set_placement(placement);
-
+void PrintReportController::AfterOpening()
+{
     if (RptMemRelationRef)
-        rt::RecordProcessorBind(*call.processor, RptMemView, *RptMemRelationRef, QPROGRESS_PCTTEXT, nullptr,
-                                &call.PROGRESS_THERMOMETER);
-    rt::RecordProcessorSetOrder(*call.processor, nullptr);
+        rt::RecordProcessorBind(processor_, RptMemView, *RptMemRelationRef, control("?PROGRESS:PCTTEXT"), nullptr,
+                                &thermometer_);
+    rt::RecordProcessorSetOrder(processor_, nullptr);
+    rt::ReportControllerBind(*this, processor_, *report_, previewer_);
 
-    controller.WindowControllerRegisterButton(QPROGRESS_CANCEL, kCancelled);
-    rt::ReportControllerBind(controller, *call.processor, *call.report, *call.previewer);
-
-    rt::PropertySet(QPROGRESS_USERSTRING, rt::Property::Text, "");
+    rt::PropertySet(control("?PROGRESS:USERSTRING"), rt::Property::Text, "");
     if (RptMemRelationRef) rt::RelationControllerQuickScanMode(*RptMemRelationRef, true, true);
     rt::PropertySet(0, rt::Property::Timer, kTimerHundredths);
 
-    controller.SKIPPREVIEW = 0;
-    controller.ZOOM = kPreviewZoom;
+    SKIPPREVIEW = 0;
+    ZOOM = kPreviewZoom;
 
-    rt::ReportPreviewerUseSettings(*call.previewer, ProgramSettings);
-    call.previewer->ALLOWUSERZOOM = 1;
-    call.previewer->MAXIMIZE = 1;
-
-    controller.RegisterAlertKeys();
-    call.navigator.FieldNavigatorPrepareControls(0);
-    return rt::LevelGoOn;
+    rt::ReportPreviewerUseSettings(previewer_, ProgramSettings);
+    previewer_.ALLOWUSERZOOM = 1;
+    previewer_.MAXIMIZE = 1;
 }
 
-int PrintReportShutdown(PrintReportController& controller)
+void PrintReportController::BeforeLeaving()
 {
-    if (int level = rt::ReportControllerShutdown(controller)) return level;
-    if (controller.FILESOPENED && RptMemRelationRef) rt::RelationControllerCloseFiles(*RptMemRelationRef);
-    if (controller.OPENED)
-        rt::IniSettingsSaveWindow(ProgramSettings, kPlacementSection, controller.call().window->placement());
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Leave);
-    return rt::LevelGoOn;
+    if (FILESOPENED && RptMemRelationRef) rt::RelationControllerCloseFiles(*RptMemRelationRef);
 }
 
-int PrintReportOnEvent(PrintReportController& controller)
+int PrintReportProcessor::OnRecord()
 {
-    if (controller.call().navigator.FieldNavigatorHandleKey()) return rt::LevelHandled;
-    return controller.ReportController::OnEvent();
-}
-
-int PrintReportOnRecord(PrintReportProcessor& processor)
-{
-    const int level = processor.RecordProcessor::OnRecord();
-    if (RPTMEM_TAXYEAR == G_REPORTYEAR) PrintP12DetailBand(*processor.call().report);
+    const int level = RecordProcessor::OnRecord();
+    if (RPTMEM_TAXYEAR == G_REPORTYEAR) PrintP12DetailBand(report_);
     return level;
 }
 

@@ -14,76 +14,57 @@
 // and the preview's through ProgramSettings.
 
 #include <cstdint>
-#include <memory>
 
 #include "calculator/navigator/field_navigator.h"
 #include "platform/reportui/report_controller.h"
 #include "platform/reportui/report_previewer.h"
 #include "platform/runtime/description.h"
-#include "platform/runtime/window.h"
+#include "platform/runtime/procedure_frame.h"
+#include "report/print/p12_report.h"
 
 namespace quorva {
 
 void PRINTREPORT();
 
-// Control numbers of P12$PROGRESSWINDOW.
-inline constexpr int QPROGRESS_USERSTRING = 1;
-inline constexpr int QPROGRESS_THERMOMETER = 2;
-inline constexpr int QPROGRESS_PCTTEXT = 3;
-inline constexpr int QPROGRESS_CANCEL = 4;
-
 // The progress window: "Progress...", Arial 10, 232 x 64 dialog units,
-// centred; its thermometer is bound to PROGRESS:THERMOMETER.
+// centred; its thermometer shows PROGRESS:THERMOMETER.
 extern const rt::WindowDescription P12_PROGRESSWINDOW;
 
-struct PrintReportCall;
-
-class PrintReportController : public rt::ReportController {
-public:
-    explicit PrintReportController(PrintReportCall& call) : call_(call) {}
-
-    std::uint8_t REQUEST = 0;              // the request the procedure was started with
-    std::int32_t* VCRREQUEST = nullptr;     // the thread's navigation request
-
-    int Setup() override;    // PrintReportSetup
-    int Shutdown() override; // PrintReportShutdown
-    int OnEvent() override;  // PrintReportOnEvent
-
-    PrintReportCall& call() const { return call_; }
-
-private:
-    PrintReportCall& call_;
-};
-
+// The report's record processor: prints the detail band for the record of
+// the tax year G_REPORTYEAR only.
 class PrintReportProcessor : public rt::RecordProcessor {
 public:
-    explicit PrintReportProcessor(PrintReportCall& call) : call_(call) {}
+    explicit PrintReportProcessor(rt::Report& report) : report_(report) {}
 
     int OnRecord() override; // PrintReportOnRecord
 
-    PrintReportCall& call() const { return call_; }
-
 private:
-    PrintReportCall& call_;
+    rt::Report& report_;
 };
 
-// The controller's and processor's operations.
-int PrintReportSetup(PrintReportController& controller);
-int PrintReportSetupHook(PrintReportController& controller); // does nothing; 0
-int PrintReportShutdown(PrintReportController& controller);
-int PrintReportOnEvent(PrintReportController& controller);
-int PrintReportOnRecord(PrintReportProcessor& processor);
+// The controller of one PRINTREPORT run. It owns the progress window, the
+// navigator, the report P12$REPORT, the record processor and the previewer;
+// the frame does the steps every procedure shares.
+class PrintReportController : public rt::ProcedureFrame<rt::ReportController, ProcedureNavigator> {
+public:
+    // thermometer: the procedure's PROGRESS:THERMOMETER, which the progress
+    // bar shows; it must outlive the controller.
+    explicit PrintReportController(std::uint8_t& thermometer);
+    // Ends the processor before it goes.
+    ~PrintReportController() override;
 
-// What one PRINTREPORT call owns; its controller and processor reach the
-// rest through it.
-struct PrintReportCall {
-    std::uint8_t PROGRESS_THERMOMETER = 0;
-    FieldNavigator navigator;
-    std::unique_ptr<rt::Window> window; // P12$PROGRESSWINDOW
-    rt::ReportPtr report;               // P12$REPORT
-    std::unique_ptr<PrintReportController> controller;
-    std::unique_ptr<PrintReportProcessor> processor;
-    std::unique_ptr<rt::ReportPreviewer> previewer;
+    std::uint8_t REQUEST = 0;           // the request the procedure was started with
+    std::int32_t* VCRREQUEST = nullptr; // the thread's navigation request
+
+private:
+    void BeforeOpening() override;
+    void AfterOpening() override;
+    void BeforeLeaving() override;
+
+    std::uint8_t& thermometer_;
+    rt::ReportPtr report_; // P12$REPORT
+    PrintReportProcessor processor_;
+    rt::ReportPreviewer previewer_;
 };
 
 } // namespace quorva

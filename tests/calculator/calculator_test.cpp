@@ -213,7 +213,7 @@ TEST(CalculatorWindowTable, NamesAreUniqueAndTheColumnsRunFromOldestToNewest)
     int bound = 0;
     for (const rt::ControlDescription& c : d.controls) {
         EXPECT_TRUE(names.insert(c.name).second) << c.name;
-        bound += c.bound ? 1 : 0;
+        bound += c.variable.empty() ? 0 : 1;
     }
     EXPECT_EQ(bound, kP1QWBoundCount);
 
@@ -261,7 +261,7 @@ TEST(CalculatorWindowTable, EachBoundControlShowsItsVariable)
         v.L_NETTCASHINCOME[k] = rt::Money11::from_units(801 + k);
     }
 
-    rt::Window window(P1_QW(), P1_QWBindings(v));
+    rt::Window window(P1_QW(), P1_QWVariables(v));
     window.open();
     window.refresh(0, 0);
     auto shown = [&](const char* name) { return window.control(window.control_number(name)).text; };

@@ -62,7 +62,7 @@ TEST_F(ScreenshotTest, CalculatorWindowIsSavedAsAPicture)
     quorva::IncomeCalcVariables variables;
     variables.L_PERIODTYPE.assign("M");
     variables.L_AGERANGE = 1;
-    rt::Window window(quorva::P1_QW(), quorva::P1_QWBindings(variables));
+    rt::Window window(quorva::P1_QW(), quorva::P1_QWVariables(variables));
     window.open();
     const std::string path = ShotPath("calculator_window");
     ASSERT_TRUE(backend.save_screenshot(window, path));
@@ -78,7 +78,9 @@ TEST_F(ScreenshotTest, ReportFilterAndProgressWindowsAreSavedAsPictures)
     rt::FixedString<255> header2;
     header1.assign("Payslip estimate");
     std::int16_t year = 2024;
-    rt::Window filter(quorva::P18_QUICKWINDOW, {rt::Bind(&header1), rt::Bind(&header2), rt::Bind(&year)});
+    rt::Window filter(quorva::P18_QUICKWINDOW, rt::VariableTable({{"G:HEADER1", rt::Bind(&header1)},
+                                                                  {"G:HEADER2", rt::Bind(&header2)},
+                                                                  {"G:REPORTYEAR", rt::Bind(&year)}}));
     filter.open();
     const std::string filter_path = ShotPath("report_filter_window");
     ASSERT_TRUE(backend.save_screenshot(filter, filter_path));
@@ -86,8 +88,9 @@ TEST_F(ScreenshotTest, ReportFilterAndProgressWindowsAreSavedAsPictures)
     filter.close();
 
     std::uint8_t thermometer = 66;
-    rt::Window progress(quorva::P12_PROGRESSWINDOW, {rt::Bind(&thermometer)});
-    progress.set(quorva::QPROGRESS_PCTTEXT, rt::Property::Text, "66% Complete");
+    rt::Window progress(quorva::P12_PROGRESSWINDOW,
+                        rt::VariableTable({{"PROGRESS:THERMOMETER", rt::Bind(&thermometer)}}));
+    progress.set(progress.required_control("?PROGRESS:PCTTEXT"), rt::Property::Text, "66% Complete");
     progress.open();
     const std::string progress_path = ShotPath("progress_window");
     ASSERT_TRUE(backend.save_screenshot(progress, progress_path));

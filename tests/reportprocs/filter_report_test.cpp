@@ -37,9 +37,11 @@ TEST_F(FilterReportTest, OpensAsDesignedWithTheFocusOnOk)
         EXPECT_EQ(s.text("?G:REPORTYEAR:PROMPT"), "Tax Year :");
         EXPECT_EQ(s.text("?G:HEADER1"), "ACME Payroll Services");
         EXPECT_EQ(s.text("?G:HEADER2"), "Salary advice for March");
-        EXPECT_EQ(rt::PropertyGet(quorva::QOK, rt::Property::Msg).text(), "Accept operation");
-        EXPECT_EQ(rt::PropertyGet(quorva::QG_REPORTYEAR, rt::Property::RangeLow).text(), "2022");
-        EXPECT_EQ(rt::PropertyGet(quorva::QG_REPORTYEAR, rt::Property::RangeHigh).text(), "2024");
+        const rt::Window& window = *rt::ActiveWindow();
+        EXPECT_EQ(rt::PropertyGet(window.required_control("?OK"), rt::Property::Msg).text(), "Accept operation");
+        const int year = window.required_control("?G:REPORTYEAR");
+        EXPECT_EQ(rt::PropertyGet(year, rt::Property::RangeLow).text(), "2022");
+        EXPECT_EQ(rt::PropertyGet(year, rt::Property::RangeHigh).text(), "2024");
         EXPECT_EQ(quorva::ProgramErrorReporter.current_procedure(), "FILTERREPORT");
         s.click("?CANCEL");
     });
@@ -75,7 +77,7 @@ TEST_F(FilterReportTest, EveryOpeningStartsAtTheNewestYear)
 TEST_F(FilterReportTest, HeaderLinesTypedBeforeCancelStay)
 {
     screen.then([](HeadlessBackend& s) {
-        rt::input::focus(*rt::ActiveWindow(), quorva::QG_HEADER1);
+        rt::input::focus(*rt::ActiveWindow(), rt::ActiveWindow()->required_control("?G:HEADER1"));
         s.type("Payroll Department");
         s.press("Tab");
         s.type("");
@@ -176,7 +178,7 @@ TEST_F(FilterReportTest, ReopensAtTheSavedPlacement)
 TEST_F(FilterReportTest, EnterMovesFromHeaderLineToHeaderLineToTheYear)
 {
     screen.then([](HeadlessBackend& s) {
-        rt::input::focus(*rt::ActiveWindow(), quorva::QG_HEADER1);
+        rt::input::focus(*rt::ActiveWindow(), rt::ActiveWindow()->required_control("?G:HEADER1"));
         s.press("Enter");
     });
     screen.then([](HeadlessBackend& s) {

@@ -121,8 +121,11 @@ TEST_F(PrintReportTest, ProgressWindowShowsTheShareOfRecordsRead)
     WhenPreviewOpens([](HeadlessBackend& s) {
         const rt::ScreenWindow* progress = s.screens().at(0);
         EXPECT_EQ(progress->state.title, "Progress...");
-        EXPECT_EQ(progress->controls.at(quorva::QPROGRESS_PCTTEXT - 1).state.text, "100% Complete");
-        EXPECT_EQ(progress->controls.at(quorva::QPROGRESS_THERMOMETER - 1).state.progress, 100);
+        auto shown = [progress](std::string_view name) {
+            return progress->controls.at(static_cast<std::size_t>(progress->window->required_control(name) - 1)).state;
+        };
+        EXPECT_EQ(shown("?PROGRESS:PCTTEXT").text, "100% Complete");
+        EXPECT_EQ(shown("?PROGRESS:THERMOMETER").progress, 100);
         EXPECT_EQ(progress->state.timer, 0);
         s.click("?EXIT");
     });
@@ -193,7 +196,7 @@ TEST_F(PrintReportTest, ClosingTheProgressWindowGivesTwo)
 TEST_F(PrintReportTest, ArrowKeysOnCancelAreTakenByTheNavigator)
 {
     screen.then([](HeadlessBackend& s) {
-        EXPECT_EQ(rt::PropertyGet(quorva::QPROGRESS_CANCEL, rt::Property::Alrt, 253).number(), rt::DownKey);
+        EXPECT_EQ(rt::PropertyGet(rt::ActiveWindow()->required_control("?PROGRESS:CANCEL"), rt::Property::Alrt, 253).number(), rt::DownKey);
         s.press("Down");
         s.press("Right");
     });

@@ -71,7 +71,7 @@ protected:
     void PrintThroughTheFilterWindow(int downs)
     {
         screen.then([downs](HeadlessBackend& s) {
-            rt::input::focus(*rt::ActiveWindow(), quorva::QG_HEADER1);
+            rt::input::focus(*rt::ActiveWindow(), rt::ActiveWindow()->required_control("?G:HEADER1"));
             s.type("Quorva Payroll");
             s.press("Tab");
             s.type("Monthly salary advice");
