@@ -565,7 +565,7 @@ TEST_F(CalculatorControllerTest, ContactLinksHandTheLabelsToTheShell)
     EXPECT_EQ(expected[2].file.back(), ' '); // the cut falls just after a blank
 }
 
-TEST_F(CalculatorControllerTest, ClearResetsTheInputsButNotTimes)
+TEST_F(CalculatorControllerTest, ClearResetsTheInputsAndGivesTimesTheMonthlyBound)
 {
     screen.then([&](rt::HeadlessBackend& s) {
         IncomeCalcVariables& v = procedure.variables;
@@ -587,8 +587,8 @@ TEST_F(CalculatorControllerTest, ClearResetsTheInputsButNotTimes)
         EXPECT_TRUE(v.inputs.L_LOANREPAY.is_zero());
         EXPECT_EQ(v.L_PERIODTYPE.str(), "M");
         EXPECT_EQ(v.L_AGERANGE, 1);
-        EXPECT_EQ(v.L_PERIODCALC, 5);
-        EXPECT_EQ(procedure.window->get(procedure.controls.periodCalc, rt::Property::RangeHigh).number(), 365);
+        EXPECT_EQ(v.L_PERIODCALC, 5); // within the monthly bound: kept
+        EXPECT_EQ(procedure.window->get(procedure.controls.periodCalc, rt::Property::RangeHigh).number(), 11);
         EXPECT_EQ(s.text("?L:PERIODTYPE"), " Monthly");
         EXPECT_EQ(s.text("?L:MONTHLYSALARY"), "0.00");
         s.close();
