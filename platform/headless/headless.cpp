@@ -349,6 +349,11 @@ void HeadlessBackend::update_window(Window& window, const WindowChanges& changes
     }
 }
 
+void HeadlessBackend::flash_control(Window& window, int control)
+{
+    flashes_.push_back(window.control_description(control).name);
+}
+
 void HeadlessBackend::deliver_key(Window& window, int control, int key_code)
 {
     delivered_.emplace_back(control, key_code);

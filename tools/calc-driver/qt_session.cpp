@@ -46,6 +46,10 @@ void QtDriverSession::set_runner(ScriptRunner& runner)
 
 bool QtDriverSession::OnIdle()
 {
+    if (!typing_.empty()) {
+        TypeNextKey();
+        return true;
+    }
     if (runner_) runner_->ReportMessages();
     if (runner_ && !runner_->finished()) {
         switch (runner_->RunUntilInput()) {
@@ -67,16 +71,33 @@ bool QtDriverSession::OnIdle()
     return true;
 }
 
+// As with the headless backend, the text replaces the field's whole text:
+// the user selects all of it (Ctrl+A) and types over it, or deletes it when
+// the text is empty. The text is UTF-8; each character is one key press.
+// The keys come at a typist's pace: each is handled before the next is
+// pressed (the rest wait in typing_ for the next idle call).
 void QtDriverSession::type(std::string_view text)
 {
-    QWidget* widget = KeyTarget(backend_);
-    for (char ch : text) {
-        // Printable ASCII keys carry the code of their upper-case character.
-        const QString typed = QString::fromLatin1(&ch, 1);
-        const auto qt_key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, qt_key, typed, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, qt_key, typed, Qt::NoModifier);
+    typing_.push_back(rt::qt::QtKeyFromCode(rt::CtrlModifier | 'A'));
+    if (text.empty()) typing_.push_back(rt::qt::QtKeyFromCode(rt::DeleteKey));
+    const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (char32_t character : typed.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        // A key carries the code of its upper-case character ('A' for "a",
+        // Qt::Key_Eacute for "é").
+        const QList<uint> upper = one.toUpper().toUcs4();
+        typing_.push_back({static_cast<int>(upper.isEmpty() ? character : upper.front()), Qt::NoModifier, one});
     }
+    TypeNextKey();
+}
+
+void QtDriverSession::TypeNextKey()
+{
+    const rt::qt::QtKeyPress press = typing_.front();
+    typing_.pop_front();
+    QWidget* widget = KeyTarget(backend_);
+    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
 }
 
 void QtDriverSession::key(int key_code)
@@ -103,6 +124,7 @@ bool QtDriverSession::screenshot(rt::Window& window, const std::string& path, st
 }
 
 int QtDriverSession::beeps() const { return static_cast<int>(backend_.beeps().size()); }
+int QtDriverSession::flashes() const { return static_cast<int>(backend_.flashes().size()); }
 
 std::vector<MessageShown> QtDriverSession::messages() const
 {
