@@ -87,10 +87,15 @@ private:
 // program made shown at its own size, centred, with scroll bars when it is
 // larger than the widget. The program's picture is painted from its own
 // pixels, which the view shares until it is given another picture; nothing
-// is copied.
+// is copied. One notch of the mouse wheel scrolls as far as in Qt's own
+// scroll areas.
 class ImageView : public QAbstractScrollArea {
 public:
     enum class Fit { Stretch, NaturalSize };
+    // How far one step of a scroll bar's arrow moves the picture, in pixels:
+    // QScrollArea's step, so a wheel notch (three steps) moves it alike.
+    static constexpr int kScrollStep = 20;
+
     explicit ImageView(QWidget* parent);
     void set_pixmap(const QPixmap& pixmap, Fit fit);
     // Shows `picture` at its own size (Fit::NaturalSize); nullptr shows nothing.
