@@ -122,18 +122,25 @@ QSize PagePixelSize(const Page& page, double dpi)
                  static_cast<int>(std::lround(page.height * dpi / kMilPerInch)));
 }
 
-QImage RenderPage(const Page& page, int zoom_percent, double screen_dpi)
+double ZoomedDpi(int zoom_percent, double screen_dpi) { return screen_dpi * zoom_percent / 100.0; }
+
+void PaintPageOnPaper(QImage& image, const Page& page, double dpi)
 {
-    if (zoom_percent <= 0 || screen_dpi <= 0) return QImage();
-    double dpi = screen_dpi * zoom_percent / 100.0;
-    QImage image(PagePixelSize(page, dpi), QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    int dots_per_meter = static_cast<int>(std::lround(dpi / 0.0254));
+    const int dots_per_meter = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dots_per_meter);
     image.setDotsPerMeterY(dots_per_meter);
     image.fill(Qt::white);
     QPainter painter(&image);
     PaintPage(painter, page, dpi);
+}
+
+QImage RenderPage(const Page& page, int zoom_percent, double screen_dpi)
+{
+    if (zoom_percent <= 0 || screen_dpi <= 0) return QImage();
+    const double dpi = ZoomedDpi(zoom_percent, screen_dpi);
+    QImage image(PagePixelSize(page, dpi), QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    PaintPageOnPaper(image, page, dpi);
     return image;
 }
 

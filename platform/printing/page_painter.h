@@ -25,6 +25,15 @@ void PaintPage(QPainter& painter, const Page& page, double dpi, QPointF origin =
 // Size of the page in device pixels at `dpi`.
 QSize PagePixelSize(const Page& page, double dpi);
 
+// The device pixels per inch that show a page at `zoom_percent` of its true
+// size on a screen of `screen_dpi`.
+double ZoomedDpi(int zoom_percent, double screen_dpi = 96.0);
+
+// Paints `page` on white paper filling `image`, which is PagePixelSize(page,
+// dpi) large; the image's dots per metre are set to `dpi`. Callers that own
+// the pixel memory wrap it in `image`, so nothing is copied.
+void PaintPageOnPaper(QImage& image, const Page& page, double dpi);
+
 // The page on white paper at `zoom_percent` of its true size on a screen of
 // `screen_dpi` (100 % on a 96 dpi screen: 794 x 1123 pixels for A4).
 QImage RenderPage(const Page& page, int zoom_percent, double screen_dpi = 96.0);

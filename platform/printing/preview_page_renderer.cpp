@@ -1,6 +1,7 @@
 #include "platform/printing/preview_page_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -8,6 +9,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include "platform/printing/page_painter.h"
@@ -18,16 +21,29 @@ namespace rt {
 void InstallPreviewPageRenderer()
 {
     SetPreviewPageRenderer([](const Page& page, int zoom_percent) -> std::optional<Image> {
-        const QImage painted = RenderPage(page, zoom_percent);
-        if (painted.isNull()) return std::nullopt;
-        const QImage rgba = painted.convertToFormat(QImage::Format_RGBA8888);
+        if (zoom_percent <= 0) return std::nullopt;
+        const double dpi = ZoomedDpi(zoom_percent);
+        const QSize size = PagePixelSize(page, dpi);
+        if (size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide) return std::nullopt;
+        // The page is painted straight into the picture's own pixels (Qt's
+        // 32-bit RGB, which the screen and the printer paint alike), then
+        // each pixel is turned into red, green, blue, alpha where it lies.
         Image image;
-        image.width = rgba.width();
-        image.height = rgba.height();
-        const auto row_bytes = static_cast<std::size_t>(image.width) * 4;
-        image.rgba.resize(row_bytes * static_cast<std::size_t>(image.height));
-        for (int y = 0; y < image.height; ++y)
-            std::memcpy(image.rgba.data() + row_bytes * static_cast<std::size_t>(y), rgba.constScanLine(y), row_bytes);
+        image.width = size.width();
+        image.height = size.height();
+        image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+        {
+            QImage pixels(image.rgba.data(), image.width, image.height, image.width * 4, QImage::Format_RGB32);
+            PaintPageOnPaper(pixels, page, dpi);
+        }
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            QRgb pixel;
+            std::memcpy(&pixel, image.rgba.data() + i, sizeof pixel);
+            image.rgba[i] = static_cast<std::uint8_t>(qRed(pixel));
+            image.rgba[i + 1] = static_cast<std::uint8_t>(qGreen(pixel));
+            image.rgba[i + 2] = static_cast<std::uint8_t>(qBlue(pixel));
+            image.rgba[i + 3] = 255;
+        }
         return image;
     });
     // Dialog units of the preview window's font (Arial 10), converted as the

@@ -1,10 +1,14 @@
 #include "platform/qt/controls.h"
 
+#include <utility>
+
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
 #include <QStyleOptionSpinBox>
 #include <qdrawutil.h>
+
+#include "platform/image/image.h"
 
 namespace rt::qt {
 
@@ -166,20 +170,47 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(kScrollStep);
+    verticalScrollBar()->setSingleStep(kScrollStep);
     update_scroll_bars();
 }
 
 void ImageView::set_pixmap(const QPixmap& pixmap, Fit fit)
 {
+    picture_pixels_ = QImage();
+    picture_.reset();
     pixmap_ = pixmap;
     fit_ = fit;
     update_scroll_bars();
     viewport()->update();
 }
 
+void ImageView::set_picture(std::shared_ptr<const Image> picture)
+{
+    pixmap_ = QPixmap();
+    picture_pixels_ = QImage();
+    picture_.reset();
+    if (picture && picture->width > 0 && picture->height > 0 &&
+        picture->rgba.size() == static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4) {
+        // A read-only view of the picture's own rows: red, green, blue,
+        // alpha, no padding.
+        picture_pixels_ = QImage(picture->rgba.data(), picture->width, picture->height, picture->width * 4,
+                                 QImage::Format_RGBA8888);
+        picture_ = std::move(picture);
+    }
+    fit_ = Fit::NaturalSize;
+    update_scroll_bars();
+    viewport()->update();
+}
+
+QSize ImageView::content_size() const
+{
+    return picture_ ? picture_pixels_.size() : pixmap_.deviceIndependentSize().toSize();
+}
+
 void ImageView::update_scroll_bars()
 {
-    const bool natural = fit_ == Fit::NaturalSize && !pixmap_.isNull();
+    const bool natural = fit_ == Fit::NaturalSize && !content_size().isEmpty();
     const Qt::ScrollBarPolicy policy = natural ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
@@ -189,7 +220,7 @@ void ImageView::update_scroll_bars()
         return;
     }
     const QSize area = viewport()->size();
-    const QSize picture = pixmap_.deviceIndependentSize().toSize();
+    const QSize picture = content_size();
     horizontalScrollBar()->setRange(0, std::max(0, picture.width() - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
     verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
@@ -206,7 +237,8 @@ void ImageView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void ImageView::paintEvent(QPaintEvent*)
 {
-    if (pixmap_.isNull()) return;
+    const QSize picture = content_size();
+    if (picture.isEmpty()) return;
     QPainter painter(viewport());
     if (fit_ == Fit::Stretch) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -214,12 +246,14 @@ void ImageView::paintEvent(QPaintEvent*)
         return;
     }
     const QSize area = viewport()->size();
-    const QSize picture = pixmap_.deviceIndependentSize().toSize();
     const int x = picture.width() <= area.width() ? (area.width() - picture.width()) / 2
                                                   : -horizontalScrollBar()->value();
     const int y = picture.height() <= area.height() ? (area.height() - picture.height()) / 2
                                                     : -verticalScrollBar()->value();
-    painter.drawPixmap(x, y, pixmap_);
+    if (picture_)
+        painter.drawImage(x, y, picture_pixels_);
+    else
+        painter.drawPixmap(x, y, pixmap_);
 }
 
 // ---------------------------------------------------------------------------

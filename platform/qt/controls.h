@@ -7,11 +7,13 @@
 // user's actions through callbacks; none keeps a value of its own.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
@@ -20,6 +22,10 @@
 #include <QWidget>
 
 class QStyleOptionSpinBox;
+
+namespace rt {
+struct Image; // platform/image/image.h
+}
 
 namespace rt::qt {
 
@@ -79,13 +85,21 @@ private:
 
 // A picture: a resource stretched to the widget's size, or a picture the
 // program made shown at its own size, centred, with scroll bars when it is
-// larger than the widget.
+// larger than the widget. The program's picture is painted from its own
+// pixels, which the view shares until it is given another picture; nothing
+// is copied. One notch of the mouse wheel scrolls as far as in Qt's own
+// scroll areas.
 class ImageView : public QAbstractScrollArea {
 public:
     enum class Fit { Stretch, NaturalSize };
+    // How far one step of a scroll bar's arrow moves the picture, in pixels:
+    // QScrollArea's step, so a wheel notch (three steps) moves it alike.
+    static constexpr int kScrollStep = 20;
+
     explicit ImageView(QWidget* parent);
     void set_pixmap(const QPixmap& pixmap, Fit fit);
-    const QPixmap& pixmap() const { return pixmap_; }
+    // Shows `picture` at its own size (Fit::NaturalSize); nullptr shows nothing.
+    void set_picture(std::shared_ptr<const Image> picture);
     Fit fit() const { return fit_; }
 
 protected:
@@ -95,8 +109,11 @@ protected:
 
 private:
     void update_scroll_bars();
+    QSize content_size() const;
 
     QPixmap pixmap_;
+    std::shared_ptr<const Image> picture_; // owns the pixels that `picture_pixels_` shows
+    QImage picture_pixels_;
     Fit fit_ = Fit::Stretch;
 };
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -516,9 +515,7 @@ void NativeWindow::apply_picture(int n)
     const ControlState& s = window_.control(n);
     if (s.picture && s.picture->width > 0 && s.picture->height > 0 &&
         s.picture->rgba.size() == static_cast<std::size_t>(s.picture->width) * s.picture->height * 4) {
-        const Image& picture = *s.picture;
-        QImage pixels(picture.rgba.data(), picture.width, picture.height, picture.width * 4, QImage::Format_RGBA8888);
-        view->set_pixmap(QPixmap::fromImage(pixels.copy()), ImageView::Fit::NaturalSize);
+        view->set_picture(s.picture);
     } else {
         const std::string& resource = window_.control_description(n).icon;
         view->set_pixmap(resource.empty() ? QPixmap() : host_.resource_pixmap(resource), ImageView::Fit::Stretch);

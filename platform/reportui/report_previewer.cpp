@@ -385,7 +385,9 @@ public:
         const int level = WindowController::OnEvent();
         if (event == EVENT_DoResize) {
             PlaceCanvas();
-            Draw();
+            // Only a zoom that fits the pages to the canvas changes with
+            // its size; at a fixed percentage the picture on display stays.
+            if (DrawingZoom() != drawn_zoom_) Draw();
         }
         return level;
     }
@@ -501,20 +503,38 @@ private:
         return std::clamp(static_cast<int>(std::floor(zoom)), kLeastFitZoom, kMostFitZoom);
     }
 
+    // The zoom the pages are drawn at: the chosen one, kept so that the
+    // whole picture stays within what an image may measure.
+    int DrawingZoom() const
+    {
+        const int across = owner_.PAGESACROSS;
+        const int down = owner_.PAGESDOWN;
+        const int zoom = ZoomPercent(across, down);
+        const Page& sample = PageAt(pages_, 0);
+        const double widest =
+            std::max(across * PageWidthMil(sample), down * PageHeightMil(sample)) * kScreenDpi / kMilPerInch;
+        return std::max(1, std::min(zoom, static_cast<int>((kMaxImageSide / 2) / widest * 100.0)));
+    }
+
     void Draw()
     {
         const PreviewPageRenderer& renderer = CurrentPreviewPageRenderer();
         if (!renderer) return;
+        const int zoom = DrawingZoom();
+        owner_.canvas_image_ = Compose(renderer, zoom);
+        drawn_zoom_ = owner_.canvas_image_ ? zoom : 0;
+        ++owner_.canvas_draws_;
+        ShowCanvas();
+    }
+
+    // The pages on display, each rendered once at `zoom` and laid on grey
+    // with a gap around them; nullptr when none could be rendered. Each
+    // page's picture is dropped as soon as it lies on the canvas.
+    std::shared_ptr<Image> Compose(const PreviewPageRenderer& renderer, int zoom) const
+    {
         const int first = owner_.CURRENTPAGE;
         const int across = owner_.PAGESACROSS;
         const int down = owner_.PAGESDOWN;
-        int zoom = ZoomPercent(across, down);
-        // Keep the whole picture within what an image may measure.
-        const Page& sample = PageAt(pages_, 0);
-        const double widest =
-            std::max(across * PageWidthMil(sample), down * PageHeightMil(sample)) * kScreenDpi / kMilPerInch;
-        zoom = std::max(1, std::min(zoom, static_cast<int>((kMaxImageSide / 2) / widest * 100.0)));
-
         std::vector<std::pair<int, Image>> drawn; // slot, picture
         int cell_width = 0;
         int cell_height = 0;
@@ -529,21 +549,19 @@ private:
             cell_height = std::max(cell_height, image->height);
             drawn.emplace_back(slot, std::move(*image));
         }
+        if (drawn.empty()) return nullptr;
         auto canvas = std::make_shared<Image>();
-        if (!drawn.empty()) {
-            canvas->width = across * cell_width + kPageGap * (across + 1);
-            canvas->height = down * cell_height + kPageGap * (down + 1);
-            canvas->rgba.assign(static_cast<std::size_t>(canvas->width) * canvas->height * 4, kCanvasGrey);
-            for (std::size_t i = 3; i < canvas->rgba.size(); i += 4) canvas->rgba[i] = 255;
-            for (const auto& [slot, image] : drawn) {
-                const int column = slot % across;
-                const int row = slot / across;
-                Blit(*canvas, image, kPageGap + column * (cell_width + kPageGap), kPageGap + row * (cell_height + kPageGap));
-            }
+        canvas->width = across * cell_width + kPageGap * (across + 1);
+        canvas->height = down * cell_height + kPageGap * (down + 1);
+        canvas->rgba.assign(static_cast<std::size_t>(canvas->width) * canvas->height * 4, kCanvasGrey);
+        for (std::size_t i = 3; i < canvas->rgba.size(); i += 4) canvas->rgba[i] = 255;
+        for (auto& [slot, image] : drawn) {
+            const int column = slot % across;
+            const int row = slot / across;
+            Blit(*canvas, image, kPageGap + column * (cell_width + kPageGap), kPageGap + row * (cell_height + kPageGap));
+            image = Image();
         }
-        owner_.canvas_image_ = drawn.empty() ? nullptr : std::move(canvas);
-        ++owner_.canvas_draws_;
-        ShowCanvas();
+        return canvas;
     }
 
     void ShowCanvas();
@@ -554,6 +572,7 @@ private:
     Window window_;
     int print_ = 0, print_page_ = 0, pages_button_ = 0, exit_ = 0, zoom_ = 0, previous_ = 0, next_ = 0,
         page_ = 0, across_ = 0, down_ = 0, canvas_ = 0;
+    int drawn_zoom_ = 0; // the zoom of the pages on display; 0 before the first picture
 };
 
 void ReportPreviewer::Session::ShowCanvas() { window_.set_picture(canvas_, owner_.canvas_image_); }

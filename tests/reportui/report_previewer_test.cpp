@@ -318,6 +318,37 @@ TEST_F(PreviewTest, CanvasShowsThePagesAtTheChosenZoom)
     Show(3);
 }
 
+// Opening maximised resizes the window once it is shown. At a fixed
+// percentage the page on display keeps its size, so it is rendered once and
+// the picture stays; a zoom that fits the page follows the new canvas.
+TEST_F(PreviewTest, ResizeRendersThePageAgainOnlyForAZoomThatFitsTheCanvas)
+{
+    struct Case {
+        int zoom;
+        bool renders_again;
+    };
+    for (const Case c : {Case{100, false}, Case{200, false}, Case{rt::ZoomPageWidth, true}, Case{rt::ZoomTilePages, true}}) {
+        auto zooms = std::make_shared<std::vector<int>>();
+        rt::SetPreviewPageRenderer(reporttest::RecordingRenderer(zooms));
+        const rt::Image* first = nullptr;
+        screen.then([&](HeadlessBackend& s) {
+            first = previewer.canvas_image();
+            s.resize(700, 500);
+        });
+        screen.then([&](HeadlessBackend& s) {
+            EXPECT_EQ(zooms->size(), c.renders_again ? 2u : 1u) << "zoom " << c.zoom;
+            EXPECT_EQ(previewer.canvas_draws(), c.renders_again ? 2 : 1) << "zoom " << c.zoom;
+            if (c.renders_again) {
+                EXPECT_GT(zooms->back(), zooms->front()) << "zoom " << c.zoom;
+            } else {
+                EXPECT_EQ(previewer.canvas_image(), first) << "zoom " << c.zoom;
+            }
+            s.click("?EXIT");
+        });
+        Show(1, c.zoom);
+    }
+}
+
 class PreviewPlacementTest : public PreviewTest {
 protected:
     void SetUp() override
