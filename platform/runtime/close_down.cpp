@@ -74,7 +74,13 @@ void InstallCloseDownSignals()
     sigemptyset(&action.sa_mask);
     for (const int signal_number : kCloseDownSignals) sigaddset(&action.sa_mask, signal_number);
     action.sa_flags = SA_RESTART;
-    for (const int signal_number : kCloseDownSignals) ::sigaction(signal_number, &action, nullptr);
+    for (const int signal_number : kCloseDownSignals) {
+        // A signal the program was started ignoring stays ignored (nohup, a
+        // background job's SIGINT).
+        struct sigaction before {};
+        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal_number, &action, nullptr);
+    }
 }
 
 void RequestCloseDown()

@@ -23,7 +23,8 @@
 namespace rt {
 
 // SIGTERM, SIGHUP and SIGINT request a close-down (and a second one ends the
-// process). Safe to call more than once.
+// process); one that the process was started ignoring stays ignored. Safe to
+// call more than once.
 void InstallCloseDownSignals();
 
 // Requests a close-down from the event loop's own thread (a backend that

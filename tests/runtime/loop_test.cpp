@@ -230,6 +230,7 @@ TEST_F(LoopTest, NestedProcedureRunsItsOwnLoopAndPostedEventsWait)
 // while the program closes down closes at once.
 TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
 {
+    std::signal(SIGTERM, SIG_DFL);
     rt::InstallCloseDownSignals();
     Variables inner_vars;
     rt::WindowDescription inner_description = Description();
@@ -279,6 +280,7 @@ TEST_F(LoopTest, CloseDownRefusedByTheControllerKeepsTheWindowOpen)
 // second ends the process by that signal.
 void SignalTwice(int signal_number)
 {
+    std::signal(signal_number, SIG_DFL); // a background job starts with SIGINT ignored
     rt::InstallCloseDownSignals();
     ::raise(signal_number);
     if (!rt::CloseDownPending()) std::_Exit(3);
