@@ -57,6 +57,19 @@ std::optional<bool> ParseFlag(std::string_view text)
     return std::nullopt;
 }
 
+// Calls flag or number for each entry of a placement, in the order they are
+// written: (entry name, member).
+template <typename Placement, typename Flag, typename Number>
+void ForEachPlacementEntry(Placement& placement, Flag flag, Number number)
+{
+    flag(kMaximize, placement.maximize);
+    flag(kMinimize, placement.minimize);
+    number(kXPos, placement.x);
+    number(kYPos, placement.y);
+    number(kWidth, placement.width);
+    number(kHeight, placement.height);
+}
+
 std::string ItemName(std::uint32_t number) { return std::string(IniSettings::kCountEntry) + "_" + std::to_string(number); }
 
 // A symbolic link is followed to the file it names, so that the rename
@@ -302,12 +315,7 @@ bool IniSettings::restore_window(std::string_view section, WindowPlacement& plac
             }
         }
     };
-    flag(kMaximize, placement.maximize);
-    flag(kMinimize, placement.minimize);
-    number(kXPos, placement.x);
-    number(kYPos, placement.y);
-    number(kWidth, placement.width);
-    number(kHeight, placement.height);
+    ForEachPlacementEntry(placement, flag, number);
     return any;
 }
 
@@ -322,12 +330,7 @@ bool IniSettings::save_window(std::string_view section, const WindowPlacement& p
         auto number = [&](std::string_view entry, const std::optional<int>& member) {
             if (member) document.set(section, entry, std::to_string(*member));
         };
-        flag(kMaximize, placement.maximize);
-        flag(kMinimize, placement.minimize);
-        number(kXPos, placement.x);
-        number(kYPos, placement.y);
-        number(kWidth, placement.width);
-        number(kHeight, placement.height);
+        ForEachPlacementEntry(placement, flag, number);
     });
 }
 
