@@ -13,12 +13,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QTimer>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include "platform/image/image.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/native_window.h"
 #include "platform/resources/resources.h"
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/runtime.h"
 
 namespace rt {
@@ -118,9 +123,24 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
         if (!native->has_runtime_focus()) native->show_focus();
     }
 
+    // A close-down was requested (a signal woke the loop, or the session
+    // ends): a message box that waits for the user is closed as with
+    // Escape, so that the program's loop gets to the request.
+    void close_down_requested()
+    {
+        if (CloseDownPending() && open_box) open_box->reject();
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The desktop session ends: Qt asks the application to quit, which
+        // for the runtime is a close-down of its windows.
+        if (type == QEvent::Quit && object == qApp) {
+            RequestCloseDown();
+            close_down_requested();
+            return true;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
             type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
             return false;
@@ -176,6 +196,8 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     std::deque<RecentKey> recent_keys;
     int delivering = 0;
     QTimer deadline_timer;
+    std::unique_ptr<QSocketNotifier> close_down_wake;
+    QMessageBox* open_box = nullptr; // the message box waiting for the user
 };
 
 QtBackend::QtBackend() : QtBackend(g_default_argc, g_default_argv) {}
@@ -191,6 +213,16 @@ QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>())
     }
     impl_->deadline_timer.setSingleShot(true);
     qApp->installEventFilter(impl_.get());
+    impl_->close_down_wake =
+        std::make_unique<QSocketNotifier>(CloseDownWakeDescriptor(), QSocketNotifier::Read, impl_.get());
+    QObject::connect(impl_->close_down_wake.get(), &QSocketNotifier::activated, impl_.get(),
+                     [impl = impl_.get()] { impl->close_down_requested(); });
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, impl_.get(), [impl = impl_.get()](QSessionManager&) {
+        RequestCloseDown();
+        impl->close_down_requested();
+    });
+#endif
     impl_->previous = CurrentBackend();
     SetBackend(this);
 }
@@ -342,7 +374,9 @@ int QtBackend::message_box(const MessageBoxRequest& request)
         buttons[button] = bit;
         if (bit == request.default_button) box.setDefaultButton(button);
     }
-    box.exec();
+    impl_->open_box = &box;
+    if (!CloseDownPending()) box.exec();
+    impl_->open_box = nullptr;
     auto chosen = buttons.find(box.clickedButton());
     if (chosen != buttons.end()) return chosen->second;
     // Closed without a button (Escape or the close box).

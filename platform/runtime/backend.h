@@ -174,8 +174,9 @@ void close_box(Window& window);
 void resized(Window& window, int width, int height);
 void moved(Window& window, int x, int y);
 void maximized(Window& window, bool on);
-// True while input is queued that the runtime has not taken yet; a backend's
-// wait_for_input may return as soon as it is true.
+// True while input is queued that the runtime has not taken yet, or a
+// close-down request waits (close_down.h); a backend's wait_for_input may
+// return as soon as it is true.
 bool pending();
 
 } // namespace input

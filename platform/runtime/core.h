@@ -73,6 +73,9 @@ public:
     // widget's reaction to a key handed back) goes, so that it is taken
     // right after the key, before input queued earlier. -1 otherwise.
     int insert_at = -1;
+    // A close-down was taken (close_down.h): windows that open get
+    // EVENT_CloseDown too.
+    bool closing_down = false;
 
     Window* active() const { return open_windows.empty() ? nullptr : open_windows.back(); }
     std::int64_t now_ms();
@@ -81,6 +84,10 @@ public:
     bool take_input();
     // Hands every open window's pending changes to the backend.
     void flush_updates();
+    // A requested close-down (close_down.h) that the loop has not taken yet:
+    // posts EVENT_CloseDown to every open window. False when none waits.
+    bool take_close_down();
+    void reset_close_down();
     void forget_window(Window* window);
     void reset();
 };

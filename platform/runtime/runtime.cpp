@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/core.h"
 
 namespace rt {
@@ -110,6 +111,7 @@ void Core::reset()
     keybd_log.clear();
     shift_down = ctrl_down = alt_down = false;
     cursor = Cursor::Default;
+    reset_close_down();
 }
 
 } // namespace detail
@@ -158,7 +160,7 @@ void resized(Window& window, int width, int height)
 }
 void moved(Window& window, int x, int y) { Core::get().queue_input({InputKind::Moved, &window, 0, x, y, {}}); }
 void maximized(Window& window, bool on) { Core::get().queue_input({InputKind::Maximized, &window, 0, on ? 1 : 0, 0, {}}); }
-bool pending() { return !Core::get().input.empty(); }
+bool pending() { return !Core::get().input.empty() || CloseDownPending(); }
 
 } // namespace input
 

@@ -851,6 +851,7 @@ void Window::open()
     m.state.selection_start = m.state.selection_end = 0;
     m.push(EVENT_OpenWindow, 0);
     if (int first = m.next_tab_stop(0)) m.move_focus(first, 0, 0);
+    if (core.closing_down) m.push(EVENT_CloseDown, 0); // the program is ending
     m.start_timer();
     take_changes();
     if (core.backend) core.backend->open_window(*this);
@@ -888,7 +889,7 @@ bool Window::next_event()
             m.current = event;
             return true;
         }
-        if (core.take_input()) continue;
+        if (core.take_close_down() || core.take_input()) continue;
         if (m.timer_due) {
             std::int64_t now = core.now_ms();
             if (now >= *m.timer_due) {

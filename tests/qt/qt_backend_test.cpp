@@ -502,6 +502,29 @@ TEST_F(QtWindowTest, MessageBoxesCanBeAnsweredWithoutAUser)
     EXPECT_EQ(backend.messages()[3].text, "Save the changes?");
 }
 
+// The desktop session ends (Qt hears it from the session manager and asks
+// the application to quit) while a message box waits: the box goes as with
+// Escape and the window closes through EVENT_CloseDown.
+TEST_F(QtWindowTest, SessionEndClosesAWaitingMessageBoxAndTheWindow)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    int answer = 0;
+    then([&] {
+        QTimer::singleShot(0, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        answer = rt::MessageDialog("Save the changes?", "Question time", rt::ICON_Question,
+                                   rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_EQ(answer, rt::BUTTON_CANCEL);
+    EXPECT_THAT(controller.only({rt::EVENT_CloseDown, rt::EVENT_CloseWindow}), ElementsAre(Seen{rt::EVENT_CloseDown, 0}));
+    EXPECT_EQ(close_presses, 0);
+}
+
 TEST_F(QtWindowTest, CloseBoxIsAskedOfTheRuntimeAndRegisteredButtonsCloseWithTheirResponse)
 {
     Variables v;

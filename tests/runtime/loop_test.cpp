@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
 
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/runtime.h"
 #include "tests/runtime/test_window.h"
 
@@ -221,6 +223,76 @@ TEST_F(LoopTest, NestedProcedureRunsItsOwnLoopAndPostedEventsWait)
     EXPECT_TRUE(vars.salary.is_zero());
     EXPECT_THAT(order, ElementsAre("inner starts", "inner opened", "inner returned", "outer posted",
                                    "outer posted", "outer gains focus"));
+}
+
+// SIGTERM while a nested window is open: both windows get EVENT_CloseDown and
+// close through their controllers, innermost first, and a window that opens
+// while the program closes down closes at once.
+TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    rt::InstallCloseDownSignals();
+    Variables inner_vars;
+    rt::WindowDescription inner_description = Description();
+    inner_description.title = "Inner";
+    rt::Window inner_window(inner_description, inner_vars.bindings());
+    RecordingController inner(inner_window);
+    RecordingController late(inner_window);
+    std::vector<int> responses;
+    controller.accepted_hook = [&] {
+        if (rt::AcceptedControl() != SALARY || !responses.empty()) return;
+        responses.push_back(inner.RunProcedure());
+        responses.push_back(late.RunProcedure());
+    };
+    screen.then([](HeadlessBackend& s) {
+        s.type("5");
+        s.press("Tab");
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Inner");
+        ::raise(SIGTERM);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_THAT(responses, ElementsAre(2, 2));
+    auto closing = [](const RecordingController& c) {
+        std::vector<rt::Event> events;
+        for (const Seen& s : c.seen)
+            if (s.event == rt::EVENT_CloseDown || s.event == rt::EVENT_CloseWindow) events.push_back(s.event);
+        return events;
+    };
+    EXPECT_THAT(closing(inner), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_THAT(closing(late), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_THAT(closing(controller), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_EQ(inner.shutdowns, 1);
+    EXPECT_EQ(controller.shutdowns, 1);
+}
+
+TEST_F(LoopTest, CloseDownRefusedByTheControllerKeepsTheWindowOpen)
+{
+    controller.event_hook = [] { return rt::CurrentEvent() == rt::EVENT_CloseDown ? rt::LevelHandled : 0; };
+    screen.then([](HeadlessBackend&) { rt::RequestCloseDown(); });
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_EQ(std::count(controller.seen.begin(), controller.seen.end(), Seen{rt::EVENT_CloseDown, 0, 0}), 1);
+}
+
+// Runs in a child process: the first signal asks for the close-down, the
+// second ends the process by that signal.
+void SignalTwice(int signal_number)
+{
+    std::signal(signal_number, SIG_DFL); // a background job starts with SIGINT ignored
+    rt::InstallCloseDownSignals();
+    ::raise(signal_number);
+    if (!rt::CloseDownPending()) std::_Exit(3);
+    ::raise(signal_number);
+    std::_Exit(4);
+}
+
+TEST(CloseDownTest, SecondSignalEndsTheProgramAtOnce)
+{
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        EXPECT_EXIT(SignalTwice(signal_number), ::testing::KilledBySignal(signal_number), "") << signal_number;
+    }
 }
 
 TEST_F(LoopTest, TimerFiresAtItsIntervalOnTheVirtualClock)
