@@ -20,13 +20,13 @@ namespace rt {
 // Draws `page` at `dpi` device pixels per inch with the page's top-left
 // corner at `origin` (device pixels). Draws the items only: the paper's
 // white is the device's (or the caller's) business.
-void PaintPage(QPainter& painter, const Page& page, double dpi, QPointF origin = QPointF());
+void PaintPage(QPainter& painter, const report::Page& page, double dpi, QPointF origin = QPointF());
 
 // Size of the page in device pixels at `dpi`.
-QSize PagePixelSize(const Page& page, double dpi);
+QSize PagePixelSize(const report::Page& page, double dpi);
 
 // The page on white paper at `zoom_percent` of its true size on a screen of
 // `screen_dpi` (100 % on a 96 dpi screen: 794 x 1123 pixels for A4).
-QImage RenderPage(const Page& page, int zoom_percent, double screen_dpi = 96.0);
+QImage RenderPage(const report::Page& page, int zoom_percent, double screen_dpi = 96.0);
 
 } // namespace rt

@@ -17,7 +17,7 @@ namespace rt {
 
 void InstallPreviewPageRenderer()
 {
-    SetPreviewPageRenderer([](const Page& page, int zoom_percent) -> std::optional<Image> {
+    SetPreviewPageRenderer([](const report::Page& page, int zoom_percent) -> std::optional<Image> {
         const QImage painted = RenderPage(page, zoom_percent);
         if (painted.isNull()) return std::nullopt;
         const QImage rgba = painted.convertToFormat(QImage::Format_RGBA8888);

@@ -9,25 +9,41 @@
 namespace quorva {
 namespace {
 
-using rt::Alignment;
-using rt::kAutoSize;
-using rt::ReportControl;
+using rt::report::Alignment;
+using rt::report::Band;
+using rt::report::BandKind;
+using rt::report::BindField;
+using rt::report::BoxControl;
+using rt::report::FieldControl;
+using rt::report::FieldSource;
+using rt::report::Font;
+using rt::report::FontStyle;
+using rt::report::FontWeight;
+using rt::report::kA4HeightMil;
+using rt::report::kA4WidthMil;
+using rt::report::kAutoSize;
+using rt::report::kBlack;
+using rt::report::LineControl;
+using rt::report::Rect;
+using rt::report::ReportControl;
+using rt::report::ReportLayout;
+using rt::report::TextControl;
 
 constexpr rt::Color kBarFill{245, 245, 245};
 constexpr int kBarHeight = 240;
 constexpr const char* kAmountPicture = "n-18.2";
 
-rt::Font ArialRegular(int size)
+Font ArialRegular(int size)
 {
-    return rt::Font{"Arial", size, rt::FontWeight::Regular, rt::FontStyle::Upright};
+    return Font{"Arial", size, FontWeight::Regular, FontStyle::Upright};
 }
 
-rt::Font ArialBold(int size)
+Font ArialBold(int size)
 {
-    return rt::Font{"Arial", size, rt::FontWeight::Bold, rt::FontStyle::Upright};
+    return Font{"Arial", size, FontWeight::Bold, FontStyle::Upright};
 }
 
-ReportControl WithFont(ReportControl control, rt::Font font)
+ReportControl WithFont(ReportControl control, Font font)
 {
     control.font = std::move(font);
     return control;
@@ -36,55 +52,55 @@ ReportControl WithFont(ReportControl control, rt::Font font)
 // A grey bar: a box 240 high with a black border of width 1.
 ReportControl Bar(std::string name, int x, int y, int width)
 {
-    return rt::BoxControl(std::move(name), {x, y, width, kBarHeight}, kBarFill, rt::kBlack, 1);
+    return BoxControl(std::move(name), {x, y, width, kBarHeight}, kBarFill, kBlack, 1);
 }
 
 // A bar's title: bold and centred.
-ReportControl BarTitle(std::string name, rt::Rect at, std::string text)
+ReportControl BarTitle(std::string name, Rect at, std::string text)
 {
-    return WithFont(rt::TextControl(std::move(name), at, std::move(text), Alignment::Centre), ArialBold(10));
+    return WithFont(TextControl(std::move(name), at, std::move(text), Alignment::Center), ArialBold(10));
 }
 
-ReportControl Label(std::string name, rt::Rect at, std::string text)
+ReportControl Label(std::string name, Rect at, std::string text)
 {
-    return rt::TextControl(std::move(name), at, std::move(text));
+    return TextControl(std::move(name), at, std::move(text));
 }
 
 // An amount through "n-18.2", right-aligned within its width.
-ReportControl Amount(std::string name, rt::Rect at, const rt::FieldSource& source)
+ReportControl Amount(std::string name, Rect at, const FieldSource& source)
 {
-    return rt::FieldControl(std::move(name), at, kAmountPicture, source, Alignment::Right);
+    return FieldControl(std::move(name), at, kAmountPicture, source, Alignment::Right);
 }
 
 ReportControl Rule(std::string name, int x, int y, int width)
 {
-    return rt::LineControl(std::move(name), {x, y, width, 0});
+    return LineControl(std::move(name), {x, y, width, 0});
 }
 
-rt::Band Header()
+Band Header()
 {
-    rt::Band band{kHeaderBand, rt::BandKind::PageHeader, {177, 302, 7844, 708}, {}};
+    Band band{kHeaderBand, BandKind::PageHeader, {177, 302, 7844, 708}, {}};
     band.controls = {
-        WithFont(rt::FieldControl("?G:HEADER1", {125, 156, 7562, kAutoSize}, "s255", rt::BindField(&G_HEADER1),
-                                  Alignment::Centre),
+        WithFont(FieldControl("?G:HEADER1", {125, 156, 7562, kAutoSize}, "s255", BindField(&G_HEADER1),
+                                  Alignment::Center),
                  ArialBold(14)),
-        WithFont(rt::FieldControl("?G:HEADER2", {125, 427, 7562, 198}, "s255", rt::BindField(&G_HEADER2),
-                                  Alignment::Centre),
+        WithFont(FieldControl("?G:HEADER2", {125, 427, 7562, 198}, "s255", BindField(&G_HEADER2),
+                                  Alignment::Center),
                  ArialRegular(12)),
     };
     return band;
 }
 
-rt::Band Detail(const RptMemFieldSources& r)
+Band Detail(const RptMemFieldSources& r)
 {
-    rt::Band band{kDetailBand, rt::BandKind::Detail, {0, 0, 7844, 4948}, {}};
+    Band band{kDetailBand, BandKind::Detail, {0, 0, 7844, 4948}, {}};
     band.controls = {
         Bar("?BOX1", 115, 21, 7562),
         BarTitle("?STRING1", {271, 52, 7198, kAutoSize}, "Tax Details"),
         Label("?STRING2", {896, 312, 437, kAutoSize}, "Age:"),
-        rt::FieldControl("?RPTMEM:AGE", {1240, 312, 2375, kAutoSize}, "s20", r.RPTMEM_AGE),
+        FieldControl("?RPTMEM:AGE", {1240, 312, 2375, kAutoSize}, "s20", r.RPTMEM_AGE),
         Label("?STRING2:2", {4479, 312, 594, 198}, "Period :"),
-        rt::FieldControl("?RPTMEM:PERIOD", {5042, 312, kAutoSize, kAutoSize}, "s20", r.RPTMEM_PERIOD),
+        FieldControl("?RPTMEM:PERIOD", {5042, 312, kAutoSize, kAutoSize}, "s20", r.RPTMEM_PERIOD),
 
         Bar("?BOX1:2", 115, 573, 3625),
         BarTitle("?STRING1:2", {292, 604, 3323, 198}, "Income"),
@@ -137,21 +153,21 @@ rt::Band Detail(const RptMemFieldSources& r)
     return band;
 }
 
-rt::Band Footer()
+Band Footer()
 {
-    rt::Band band{kFooterBand, rt::BandKind::PageFooter, {177, 10906, 7854, 521}, {}};
+    Band band{kFooterBand, BandKind::PageFooter, {177, 10906, 7854, 521}, {}};
     band.controls = {Rule("?LINE1", 115, 42, 7562)};
     return band;
 }
 
 } // namespace
 
-rt::ReportLayout P12_REPORT(const RptMemFieldSources& record)
+ReportLayout P12_REPORT(const RptMemFieldSources& record)
 {
-    rt::ReportLayout layout;
+    ReportLayout layout;
     layout.name = "P12$REPORT";
-    layout.paper_width = rt::kA4WidthMil;
-    layout.paper_height = rt::kA4HeightMil;
+    layout.paper_width = kA4WidthMil;
+    layout.paper_height = kA4HeightMil;
     layout.default_font = ArialRegular(10);
     layout.body = {177, 1062, 7854, 9781};
     layout.page_header = Header();

@@ -16,24 +16,24 @@ namespace quorva {
 // Where the detail band's fields take their values: the RPTMEM record
 // buffer's fields of the same names.
 struct RptMemFieldSources {
-    rt::FieldSource RPTMEM_AGE;    // text
-    rt::FieldSource RPTMEM_PERIOD; // text
-    rt::FieldSource RPTMEM_SALARY; // amounts from here on
-    rt::FieldSource RPTMEM_COMMISSION;
-    rt::FieldSource RPTMEM_OVERTIME;
-    rt::FieldSource RPTMEM_FRINGEBENEFITS;
-    rt::FieldSource RPTMEM_BONUS;
-    rt::FieldSource RPTMEM_TRAVEL;
-    rt::FieldSource RPTMEM_VEHICLE;
-    rt::FieldSource RPTMEM_PENSION;
-    rt::FieldSource RPTMEM_RETIREMENT;
-    rt::FieldSource RPTMEM_MEDICAL;
-    rt::FieldSource RPTMEM_TAXABLEINCOME;
-    rt::FieldSource RPTMEM_DEDUCTIONS;
-    rt::FieldSource RPTMEM_PAYE;
-    rt::FieldSource RPTMEM_UIF;
-    rt::FieldSource RPTMEM_TAXCREDIT;
-    rt::FieldSource RPTMEM_NETINCOME;
+    rt::report::FieldSource RPTMEM_AGE;    // text
+    rt::report::FieldSource RPTMEM_PERIOD; // text
+    rt::report::FieldSource RPTMEM_SALARY; // amounts from here on
+    rt::report::FieldSource RPTMEM_COMMISSION;
+    rt::report::FieldSource RPTMEM_OVERTIME;
+    rt::report::FieldSource RPTMEM_FRINGEBENEFITS;
+    rt::report::FieldSource RPTMEM_BONUS;
+    rt::report::FieldSource RPTMEM_TRAVEL;
+    rt::report::FieldSource RPTMEM_VEHICLE;
+    rt::report::FieldSource RPTMEM_PENSION;
+    rt::report::FieldSource RPTMEM_RETIREMENT;
+    rt::report::FieldSource RPTMEM_MEDICAL;
+    rt::report::FieldSource RPTMEM_TAXABLEINCOME;
+    rt::report::FieldSource RPTMEM_DEDUCTIONS;
+    rt::report::FieldSource RPTMEM_PAYE;
+    rt::report::FieldSource RPTMEM_UIF;
+    rt::report::FieldSource RPTMEM_TAXCREDIT;
+    rt::report::FieldSource RPTMEM_NETINCOME;
 };
 
 // The sources of a record buffer with the report record's field names
@@ -42,15 +42,15 @@ struct RptMemFieldSources {
 template <class Record>
 RptMemFieldSources RptMemSourcesOf(const Record& buffer)
 {
-    return {rt::BindField(&buffer.AGE),           rt::BindField(&buffer.PERIOD),
-            rt::BindField(&buffer.SALARY),        rt::BindField(&buffer.COMMISSION),
-            rt::BindField(&buffer.OVERTIME),      rt::BindField(&buffer.FRINGEBENEFITS),
-            rt::BindField(&buffer.BONUS),         rt::BindField(&buffer.TRAVEL),
-            rt::BindField(&buffer.VEHICLE),       rt::BindField(&buffer.PENSION),
-            rt::BindField(&buffer.RETIREMENT),    rt::BindField(&buffer.MEDICAL),
-            rt::BindField(&buffer.TAXABLEINCOME), rt::BindField(&buffer.DEDUCTIONS),
-            rt::BindField(&buffer.PAYE),          rt::BindField(&buffer.UIF),
-            rt::BindField(&buffer.TAXCREDIT),     rt::BindField(&buffer.NETINCOME)};
+    return {rt::report::BindField(&buffer.AGE),           rt::report::BindField(&buffer.PERIOD),
+            rt::report::BindField(&buffer.SALARY),        rt::report::BindField(&buffer.COMMISSION),
+            rt::report::BindField(&buffer.OVERTIME),      rt::report::BindField(&buffer.FRINGEBENEFITS),
+            rt::report::BindField(&buffer.BONUS),         rt::report::BindField(&buffer.TRAVEL),
+            rt::report::BindField(&buffer.VEHICLE),       rt::report::BindField(&buffer.PENSION),
+            rt::report::BindField(&buffer.RETIREMENT),    rt::report::BindField(&buffer.MEDICAL),
+            rt::report::BindField(&buffer.TAXABLEINCOME), rt::report::BindField(&buffer.DEDUCTIONS),
+            rt::report::BindField(&buffer.PAYE),          rt::report::BindField(&buffer.UIF),
+            rt::report::BindField(&buffer.TAXCREDIT),     rt::report::BindField(&buffer.NETINCOME)};
 }
 
 // Band names, as ReportPrintBand takes them.
@@ -59,6 +59,6 @@ inline constexpr const char* kDetailBand = "?DETAIL";
 inline constexpr const char* kFooterBand = "?FOOTER";
 
 // The layout of P12$REPORT, its fields bound to `record` and the header lines.
-rt::ReportLayout P12_REPORT(const RptMemFieldSources& record);
+rt::report::ReportLayout P12_REPORT(const RptMemFieldSources& record);
 
 } // namespace quorva
