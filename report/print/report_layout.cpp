@@ -1,6 +1,8 @@
 #include "report/print/report_layout.h"
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/globals.h"
@@ -14,8 +16,8 @@ using rt::report::Band;
 using rt::report::BandKind;
 using rt::report::BindField;
 using rt::report::BoxControl;
+using rt::report::ControlKind;
 using rt::report::FieldControl;
-using rt::report::FieldSource;
 using rt::report::Font;
 using rt::report::FontStyle;
 using rt::report::FontWeight;
@@ -66,10 +68,17 @@ ReportControl Label(std::string name, Rect at, std::string text)
     return TextControl(std::move(name), at, std::move(text));
 }
 
-// An amount through "n-18.2", right-aligned within its width.
-ReportControl Amount(std::string name, Rect at, const FieldSource& source)
+// A field of the report record, named after it; BindRecordFields gives it
+// its source.
+ReportControl Field(std::string name, Rect at, std::string picture)
 {
-    return FieldControl(std::move(name), at, kAmountPicture, source, Alignment::Right);
+    return FieldControl(std::move(name), at, std::move(picture), {});
+}
+
+// An amount through "n-18.2", right-aligned within its width.
+ReportControl Amount(std::string name, Rect at)
+{
+    return FieldControl(std::move(name), at, kAmountPicture, {}, Alignment::Right);
 }
 
 ReportControl Rule(std::string name, int x, int y, int width)
@@ -82,25 +91,41 @@ Band Header()
     Band band{kHeaderBand, BandKind::PageHeader, {177, 302, 7844, 708}, {}};
     band.controls = {
         WithFont(FieldControl("?G:HEADER1", {125, 156, 7562, kAutoSize}, "s255", BindField(&G_HEADER1),
-                                  Alignment::Center),
+                              Alignment::Center),
                  ArialBold(14)),
         WithFont(FieldControl("?G:HEADER2", {125, 427, 7562, 198}, "s255", BindField(&G_HEADER2),
-                                  Alignment::Center),
+                              Alignment::Center),
                  ArialRegular(12)),
     };
     return band;
 }
 
-Band Detail(const RptMemFieldSources& r)
+// Every field of `band` takes the source of the record field it is named
+// after: "?RPTMEM:MEDICAL" and "?RPTMEM:MEDICAL:2" show RPTMEM:MEDICAL.
+void BindRecordFields(Band& band, const RptMemFieldSources& record)
+{
+    for (ReportControl& control : band.controls) {
+        if (control.kind != ControlKind::Field) continue;
+        std::string_view field = std::string_view(control.name).substr(1); // without '?'
+        const std::size_t second_colon = field.find(':', field.find(':') + 1);
+        field = field.substr(0, second_colon);
+        const auto source = record.find(field);
+        if (source == record.end())
+            throw std::invalid_argument("report P12$REPORT: no source for the field " + control.name);
+        control.source = source->second;
+    }
+}
+
+Band Detail(const RptMemFieldSources& record)
 {
     Band band{kDetailBand, BandKind::Detail, {0, 0, 7844, 4948}, {}};
     band.controls = {
         Bar("?BOX1", 115, 21, 7562),
         BarTitle("?STRING1", {271, 52, 7198, kAutoSize}, "Tax Details"),
         Label("?STRING2", {896, 312, 437, kAutoSize}, "Age:"),
-        FieldControl("?RPTMEM:AGE", {1240, 312, 2375, kAutoSize}, "s20", r.RPTMEM_AGE),
+        Field("?RPTMEM:AGE", {1240, 312, 2375, kAutoSize}, "s20"),
         Label("?STRING2:2", {4479, 312, 594, 198}, "Period :"),
-        FieldControl("?RPTMEM:PERIOD", {5042, 312, kAutoSize, kAutoSize}, "s20", r.RPTMEM_PERIOD),
+        Field("?RPTMEM:PERIOD", {5042, 312, kAutoSize, kAutoSize}, "s20"),
 
         Bar("?BOX1:2", 115, 573, 3625),
         BarTitle("?STRING1:2", {292, 604, 3323, 198}, "Income"),
@@ -108,48 +133,49 @@ Band Detail(const RptMemFieldSources& r)
         BarTitle("?STRING1:3", {4219, 604, 3323, 198}, "Deductions"),
 
         Label("?STRING3:4", {573, 937, 1521, 198}, "Basic Salary "),
-        Amount("?RPTMEM:SALARY", {1917, 937, 1390, 201}, r.RPTMEM_SALARY),
+        Amount("?RPTMEM:SALARY", {1917, 937, 1390, 201}),
         Label("?STRING3:17", {573, 1177, 1521, 198}, "Overtime"),
-        Amount("?RPTMEM:OVERTIME", {1917, 1177, 1390, 201}, r.RPTMEM_OVERTIME),
+        Amount("?RPTMEM:OVERTIME", {1917, 1177, 1390, 201}),
         Label("?STRING3:5", {573, 1417, 1521, 198}, "Commission"),
-        Amount("?RPTMEM:COMMISSION", {1917, 1417, 1390, 201}, r.RPTMEM_COMMISSION),
+        Amount("?RPTMEM:COMMISSION", {1917, 1417, 1390, 201}),
         Label("?STRING3", {573, 1656, 1521, kAutoSize}, "Fringe Benefits"),
-        Amount("?RPTMEM:FRINGEBENEFITS", {1917, 1656, 1390, 201}, r.RPTMEM_FRINGEBENEFITS),
+        Amount("?RPTMEM:FRINGEBENEFITS", {1917, 1656, 1390, 201}),
         Label("?STRING3:2", {573, 1896, 1521, 198}, "Bonus"),
-        Amount("?RPTMEM:BONUS", {1917, 1896, 1390, 201}, r.RPTMEM_BONUS),
+        Amount("?RPTMEM:BONUS", {1917, 1896, 1390, 201}),
         Label("?STRING3:3", {573, 2135, 1521, 198}, "Travel Allowance"),
-        Amount("?RPTMEM:TRAVEL", {1917, 2135, 1390, 201}, r.RPTMEM_TRAVEL),
+        Amount("?RPTMEM:TRAVEL", {1917, 2135, 1390, 201}),
         Label("?STRING3:6", {573, 2396, 1521, 198}, "Use of Motor Vehicle"),
-        Amount("?RPTMEM:VEHICLE", {1917, 2396, 1390, 201}, r.RPTMEM_VEHICLE),
+        Amount("?RPTMEM:VEHICLE", {1917, 2396, 1390, 201}),
 
         Label("?STRING3:7", {4531, 937, 1521, 198}, "Pension Contribution"),
-        Amount("?RPTMEM:PENSION", {5854, 937, kAutoSize, kAutoSize}, r.RPTMEM_PENSION),
+        Amount("?RPTMEM:PENSION", {5854, 937, kAutoSize, kAutoSize}),
         Label("?STRING3:8", {4531, 1177, 1521, 198}, "Retirement Contribution"),
-        Amount("?RPTMEM:RETIREMENT", {5854, 1177, kAutoSize, kAutoSize}, r.RPTMEM_RETIREMENT),
+        Amount("?RPTMEM:RETIREMENT", {5854, 1177, kAutoSize, kAutoSize}),
         Label("?STRING3:9", {4531, 1417, 1521, 198}, "Medical Contribution"),
-        Amount("?RPTMEM:MEDICAL", {5854, 1417, kAutoSize, kAutoSize}, r.RPTMEM_MEDICAL),
+        Amount("?RPTMEM:MEDICAL", {5854, 1417, kAutoSize, kAutoSize}),
 
         Bar("?BOX1:4", 115, 2760, 7562),
         BarTitle("?STRING1:4", {2250, 2792, 3323, 198}, "Summary"),
         Label("?STRING3:10", {573, 3104, 1521, 198}, "Taxable Income"),
-        Amount("?RPTMEM:TAXABLEINCOME", {1917, 3104, 1390, 201}, r.RPTMEM_TAXABLEINCOME),
+        Amount("?RPTMEM:TAXABLEINCOME", {1917, 3104, 1390, 201}),
         Label("?STRING3:14", {4531, 3104, 1521, 198}, "Medical Tax Credit"),
-        Amount("?RPTMEM:TAXCREDIT", {5854, 3104, kAutoSize, kAutoSize}, r.RPTMEM_TAXCREDIT),
+        Amount("?RPTMEM:TAXCREDIT", {5854, 3104, kAutoSize, kAutoSize}),
         Label("?STRING3:11", {979, 3333, 1115, 198}, "Deductions"),
-        Amount("?RPTMEM:DEDUCTIONS", {1917, 3333, 1390, 201}, r.RPTMEM_DEDUCTIONS),
+        Amount("?RPTMEM:DEDUCTIONS", {1917, 3333, 1390, 201}),
         Label("?STRING2:3", {573, 3510, 437, 198}, "Less:"),
         Label("?STRING3:12", {979, 3573, 1115, 198}, "PAYE"),
-        Amount("?RPTMEM:PAYE", {1917, 3573, 1390, 201}, r.RPTMEM_PAYE),
+        Amount("?RPTMEM:PAYE", {1917, 3573, 1390, 201}),
         Label("?STRING3:13", {979, 3812, 1115, 198}, "UIF"),
-        Amount("?RPTMEM:UIF", {1917, 3812, 1390, 201}, r.RPTMEM_UIF),
+        Amount("?RPTMEM:UIF", {1917, 3812, 1390, 201}),
         Label("?STRING3:15", {979, 4052, 1427, 198}, "Medical Contributions"),
-        Amount("?RPTMEM:MEDICAL:2", {1917, 4052, 1390, 201}, r.RPTMEM_MEDICAL),
+        Amount("?RPTMEM:MEDICAL:2", {1917, 4052, 1390, 201}),
         Rule("?LINE2", 2031, 4323, 1270),
         Label("?STRING3:16", {573, 4406, 1677, 198}, "Net Disposable Income"),
-        WithFont(Amount("?RPTMEM:NETINCOME", {1917, 4406, 1385, 198}, r.RPTMEM_NETINCOME), ArialBold(10)),
+        WithFont(Amount("?RPTMEM:NETINCOME", {1917, 4406, 1385, 198}), ArialBold(10)),
         Rule("?LINE2:2", 2031, 4677, 1270),
         Rule("?LINE2:3", 2031, 4740, 1271),
     };
+    BindRecordFields(band, record);
     return band;
 }
 
