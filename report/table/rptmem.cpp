@@ -1,5 +1,6 @@
 #include "rptmem.h"
 
+#include <string>
 #include <vector>
 
 namespace quorva {
@@ -15,13 +16,9 @@ namespace {
 // The table's field names, numbered from 1 in record order.
 std::vector<rt::FieldInfo> RptMemFieldNames()
 {
-    static const char* const kNames[] = {
-#define QV_RPTMEM_FIELD_NAME(name, type) "RPTMEM:" #name,
-        QV_RPTMEM_FIELDS(QV_RPTMEM_FIELD_NAME)
-#undef QV_RPTMEM_FIELD_NAME
-    };
     std::vector<rt::FieldInfo> fields;
-    for (const char* name : kNames) fields.push_back({static_cast<int>(fields.size()) + 1, name});
+    for (std::string_view name : kRptMemFieldNames)
+        fields.push_back({static_cast<int>(fields.size()) + 1, std::string(name)});
     return fields;
 }
 

@@ -9,6 +9,8 @@
 // (RptMemFileInstance); the contents are the driver's, kept under the name
 // "RPTMEM" (see platform/table/table.h).
 
+#include <string_view>
+
 #include "platform/table/table.h"
 #include "report/table/rptmem_fields.h"
 
@@ -20,6 +22,10 @@ struct RptMemRecord {
     QV_RPTMEM_FIELDS(QV_RPTMEM_MEMBER)
 #undef QV_RPTMEM_MEMBER
 };
+
+// The table names of the fields: kRptMemFieldNames[n - 1] names field n
+// ("RPTMEM:TAXYEAR" is field 1).
+inline constexpr std::string_view kRptMemFieldNames[] = {QV_RPTMEM_FIELDS(QV_RPTMEM_TABLE_NAME)};
 
 extern RptMemRecord RptMemBuffer;
 

@@ -44,3 +44,7 @@
 
 // Every field of the record, 1 to 21.
 #define QV_RPTMEM_FIELDS(X) QV_RPTMEM_YEAR_FIELDS(X) QV_RPTMEM_REPORT_FIELDS(X)
+
+// For a list of the fields' table names ("RPTMEM:TAXYEAR", ...):
+// { QV_RPTMEM_FIELDS(QV_RPTMEM_TABLE_NAME) }.
+#define QV_RPTMEM_TABLE_NAME(name, type) "RPTMEM:" #name,
