@@ -15,6 +15,14 @@
 namespace rt {
 namespace {
 
+using report::Alignment;
+using report::DrawItem;
+using report::DrawKind;
+using report::Font;
+using report::kMilPerInch;
+using report::Page;
+using report::Rect;
+
 QColor ToQColor(Color c)
 {
     return QColor(c.red, c.green, c.blue);
@@ -69,7 +77,7 @@ void DrawText(QPainter& painter, const DrawItem& item, double dpi, QPointF origi
     int flags = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     switch (item.alignment) {
     case Alignment::Left: flags |= Qt::AlignLeft; break;
-    case Alignment::Centre: flags |= Qt::AlignHCenter; break;
+    case Alignment::Center: flags |= Qt::AlignHCenter; break;
     case Alignment::Right: flags |= Qt::AlignRight; break;
     }
     // Text stays within the control's width; above and below it may reach

@@ -20,7 +20,7 @@ namespace rt {
 
 void InstallPreviewPageRenderer()
 {
-    SetPreviewPageRenderer([](const Page& page, int zoom_percent) -> std::optional<Image> {
+    SetPreviewPageRenderer([](const report::Page& page, int zoom_percent) -> std::optional<Image> {
         if (zoom_percent <= 0) return std::nullopt;
         const double dpi = ZoomedDpi(zoom_percent);
         const QSize size = PagePixelSize(page, dpi);

@@ -20,6 +20,9 @@
 namespace rt {
 namespace {
 
+using report::kMilPerInch;
+using report::Page;
+
 constexpr int kPdfResolution = 1200;
 
 bool HaveGuiApplication(std::string& error)
@@ -126,7 +129,7 @@ bool PdfFileTarget::print(const std::vector<Page>& pages, std::string& error)
 
 void InstallDefaultPrinterTarget()
 {
-    SetCurrentPrintTarget(std::make_shared<DefaultPrinterTarget>());
+    report::SetCurrentPrintTarget(std::make_shared<DefaultPrinterTarget>());
 }
 
 } // namespace rt

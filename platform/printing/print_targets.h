@@ -14,10 +14,10 @@ namespace rt {
 // page's own size), full page, no margins. Fails at once, with a clear text,
 // when there is no print service or no default printer.
 // Needs a running QGuiApplication.
-class DefaultPrinterTarget : public PrintTarget {
+class DefaultPrinterTarget : public report::PrintTarget {
 public:
     explicit DefaultPrinterTarget(std::string document_name = "Report");
-    bool print(const std::vector<Page>& pages, std::string& error) override;
+    bool print(const std::vector<report::Page>& pages, std::string& error) override;
 
 private:
     std::string document_name_;
@@ -25,10 +25,10 @@ private:
 
 // Writes the pages into a PDF file (replacing it) at 1200 dpi. An empty page
 // list writes no file. Needs a running QGuiApplication.
-class PdfFileTarget : public PrintTarget {
+class PdfFileTarget : public report::PrintTarget {
 public:
     explicit PdfFileTarget(std::string path, std::string title = "Report");
-    bool print(const std::vector<Page>& pages, std::string& error) override;
+    bool print(const std::vector<report::Page>& pages, std::string& error) override;
     const std::string& path() const { return path_; }
 
 private:

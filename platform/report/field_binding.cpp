@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-namespace rt {
+namespace rt::report {
 
 FieldSource BindField(const std::int16_t* variable)
 {
@@ -45,4 +45,4 @@ FieldSource BindNumberGetter(std::function<std::string()> getter)
     return [getter = std::move(getter)] { return FieldValue::number(getter()); };
 }
 
-} // namespace rt
+} // namespace rt::report

@@ -17,7 +17,7 @@
 #include "platform/base/fixed_string.h"
 #include "platform/report/report_types.h"
 
-namespace rt {
+namespace rt::report {
 
 FieldSource BindField(const std::int16_t* variable);
 FieldSource BindField(const std::uint8_t* variable);
@@ -49,4 +49,4 @@ FieldSource BindTextGetter(std::function<std::string()> getter);
 // A getter that yields a number as plain decimal text ("-1234.5").
 FieldSource BindNumberGetter(std::function<std::string()> getter);
 
-} // namespace rt
+} // namespace rt::report

@@ -6,7 +6,7 @@
 
 #include "platform/picture/picture.h"
 
-namespace rt {
+namespace rt::report {
 namespace {
 
 constexpr int kUnitsPerEm = 2048;
@@ -128,4 +128,4 @@ int PictureWidthMil(const Picture& picture, const Font& font)
     return RoundToMil(UnitsToMil(per_position * picture.width(), font.size));
 }
 
-} // namespace rt
+} // namespace rt::report

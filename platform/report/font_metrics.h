@@ -16,8 +16,10 @@
 #include "platform/report/report_types.h"
 
 namespace rt {
-
 class Picture;
+}
+
+namespace rt::report {
 
 // Width of a UTF-8 text in the font, in mil (rounded to the nearest mil).
 // Characters outside Latin-1 are measured as a digit.
@@ -32,4 +34,4 @@ int LineHeightMil(const Font& font);
 // letters and the blank).
 int PictureWidthMil(const Picture& picture, const Font& font);
 
-} // namespace rt
+} // namespace rt::report

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-namespace rt {
+namespace rt::report {
 namespace {
 
 std::mutex& TargetMutex()
@@ -56,4 +56,20 @@ bool PrintOnCurrentTarget(const std::vector<Page>& pages, PageRange range, std::
     return PrintPages(*target, pages, range, error);
 }
 
-} // namespace rt
+bool PrintSelectedPages(const std::vector<Page>& pages, const std::vector<int>& page_numbers, std::string& error)
+{
+    std::vector<Page> chosen;
+    chosen.reserve(page_numbers.size());
+    for (int number : page_numbers) {
+        if (number < 1 || number > static_cast<int>(pages.size())) {
+            error = "Page " + std::to_string(number) + " cannot be printed: the report has " +
+                    std::to_string(pages.size()) + (pages.size() == 1 ? " page." : " pages.");
+            return false;
+        }
+        chosen.push_back(pages[static_cast<std::size_t>(number - 1)]);
+    }
+    if (chosen.empty()) return true;
+    return PrintOnCurrentTarget(chosen, PageRange::all(chosen), error);
+}
+
+} // namespace rt::report

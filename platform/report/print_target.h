@@ -14,7 +14,7 @@
 
 #include "platform/report/report_types.h"
 
-namespace rt {
+namespace rt::report {
 
 class PrintTarget {
 public:
@@ -43,4 +43,9 @@ std::shared_ptr<PrintTarget> CurrentPrintTarget();
 // PrintPages on the current target; fails when there is none.
 bool PrintOnCurrentTarget(const std::vector<Page>& pages, PageRange range, std::string& error);
 
-} // namespace rt
+// Prints the pages numbered `page_numbers` (1-based, in that order) on the
+// current print target. False with the reason in `error` when a number is
+// outside the pages or printing fails; an empty selection prints nothing.
+bool PrintSelectedPages(const std::vector<Page>& pages, const std::vector<int>& page_numbers, std::string& error);
+
+} // namespace rt::report

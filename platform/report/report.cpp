@@ -6,7 +6,7 @@
 #include "platform/report/font_metrics.h"
 #include "platform/report/print_target.h"
 
-namespace rt {
+namespace rt::report {
 namespace {
 
 [[noreturn]] void Refuse(const ReportLayout& layout, const std::string& what)
@@ -212,4 +212,4 @@ bool ReportPrintBand(Report& report, std::string_view band_name)
     return report.print_band(band_name);
 }
 
-} // namespace rt
+} // namespace rt::report

@@ -24,7 +24,7 @@
 #include "platform/picture/picture.h"
 #include "platform/report/report_types.h"
 
-namespace rt {
+namespace rt::report {
 
 class Report {
 public:
@@ -92,4 +92,4 @@ private:
 // Prints a detail band of an open report (see Report::print_band).
 bool ReportPrintBand(Report& report, std::string_view band_name);
 
-} // namespace rt
+} // namespace rt::report

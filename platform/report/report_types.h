@@ -6,14 +6,20 @@
 // 8268 x 11693. A page is an ordered list of drawing items; whoever draws it
 // (the preview canvas, a printer, a PDF file) draws exactly those items, so
 // what is printed is what was previewed.
+//
+// The engine's names live in rt::report: its Rect, Font, Alignment and
+// ControlKind are the paper's (in mil, points), apart from the window
+// runtime's of the same names in rt (platform/runtime/description.h), and
+// both may be used in one file. Color is the one type the two share.
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace rt {
+#include "platform/base/color.h"
+
+namespace rt::report {
 
 inline constexpr int kMilPerInch = 1000;
 inline constexpr int kA4WidthMil = 8268;
@@ -21,27 +27,12 @@ inline constexpr int kA4HeightMil = 11693;
 // A control width or height that follows the content.
 inline constexpr int kAutoSize = -1;
 
-// Color, Font, Alignment, Rect and ControlKind share their names with the
-// window runtime's types (platform/runtime/description.h). They live in an
-// inline namespace so the two are distinct types to the linker: code that
-// links both must never get one type's inline functions (a Font's copy,
-// say) for the other's. Report code still names them rt::Font and so on;
-// a source file cannot include both headers.
-inline namespace report_types {
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-} // namespace report_types
 inline constexpr Color kBlack{0, 0, 0};
 inline constexpr Color kWhite{255, 255, 255};
 
 enum class FontWeight { Regular, Bold };
 enum class FontStyle { Upright, Italic };
 
-inline namespace report_types {
 struct Font {
     std::string name = "Arial";
     int size = 10; // points
@@ -52,13 +43,9 @@ struct Font {
     bool italic() const { return style == FontStyle::Italic; }
     friend bool operator==(const Font&, const Font&) = default;
 };
-} // namespace report_types
 
-inline namespace report_types {
-enum class Alignment { Left, Centre, Right };
-} // namespace report_types
+enum class Alignment { Left, Center, Right };
 
-inline namespace report_types {
 struct Rect {
     int x = 0;
     int y = 0;
@@ -69,7 +56,6 @@ struct Rect {
     int bottom() const { return y + height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
-} // namespace report_types
 
 // What a field shows, read at the moment its band prints: a number as plain
 // decimal text ("-1234.5"), or a text.
@@ -86,14 +72,12 @@ struct FieldValue {
 // bindings to variables).
 using FieldSource = std::function<FieldValue()>;
 
-inline namespace report_types {
 enum class ControlKind {
     Text,  // constant text
     Field, // a bound variable shown through its picture
     Box,   // a rectangle, filled and/or with a border
     Line,  // a straight rule from (x, y) to (x + width, y + height)
 };
-} // namespace report_types
 
 struct ReportControl {
     std::string name; // as the layout names it: "?RPTMEM:SALARY"
@@ -162,4 +146,4 @@ struct Page {
     std::vector<DrawItem> items;
 };
 
-} // namespace rt
+} // namespace rt::report

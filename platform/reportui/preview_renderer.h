@@ -8,14 +8,13 @@
 #include <optional>
 
 #include "platform/image/image.h"
+#include "platform/report/report_types.h"
 
 namespace rt {
 
-struct Page;
-
 // Draws one page on white paper at zoom_percent of its true size on a
 // 96-dpi screen (100 %: 794 x 1123 pixels for A4); nullopt when it cannot.
-using PreviewPageRenderer = std::function<std::optional<Image>(const Page& page, int zoom_percent)>;
+using PreviewPageRenderer = std::function<std::optional<Image>(const report::Page& page, int zoom_percent)>;
 
 // Installs the renderer the preview canvas uses (an empty function: none).
 void SetPreviewPageRenderer(PreviewPageRenderer renderer);

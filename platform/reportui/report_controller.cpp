@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/last_error.h"
+#include "platform/report/print_target.h"
 #include "platform/reportui/report_previewer.h"
 #include "platform/runtime/runtime.h"
 
@@ -38,10 +39,10 @@ std::int64_t ClockHundredths()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10;
 }
 
-bool PrintReportPages(const std::vector<Page>& pages, const std::vector<int>& page_numbers)
+bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers)
 {
     std::string error;
-    if (PrintSelectedPages(pages, page_numbers, error)) return true;
+    if (report::PrintSelectedPages(pages, page_numbers, error)) return true;
     MessageDialog(error, "Printing", ICON_Exclamation, BUTTON_OK);
     return false;
 }
@@ -128,7 +129,7 @@ void RecordProcessorKill(RecordProcessor& processor) { processor.Close(); }
 // ---------------------------------------------------------------------------
 // ReportController
 
-void ReportControllerBind(ReportController& controller, RecordProcessor& processor, Report& report,
+void ReportControllerBind(ReportController& controller, RecordProcessor& processor, report::Report& report,
                           ReportPreviewer& previewer)
 {
     controller.PROCESS = &processor;
@@ -136,7 +137,7 @@ void ReportControllerBind(ReportController& controller, RecordProcessor& process
     controller.PREVIEWER = &previewer;
     controller.RECORDSPERCYCLE = 1;
     controller.TIMESLICE = 100;
-    ReportDiscardPages(report);
+    report.discard_pages();
     previewer.ONEPAGEREPORTLANDSCAPE = 0;
 }
 
@@ -146,8 +147,8 @@ int ReportController::Shutdown()
 {
     if (DEAD) return LevelHandled;
     if (REPORT) {
-        if (report_opened_) ReportClose(*REPORT);
-        ReportDiscardPages(*REPORT);
+        if (report_opened_) REPORT->close();
+        REPORT->discard_pages();
     }
     report_opened_ = false;
     processing_ = false;
@@ -163,9 +164,10 @@ void ReportController::OnOpened()
     case RecordProcessor::ReadResult::Record:
         processing_ = true;
         if (REPORT) {
-            ReportOpen(*REPORT);
+            REPORT->open();
             report_opened_ = true;
-            if (PREVIEWER) PREVIEWER->ONEPAGEREPORTLANDSCAPE = ReportIsLandscape(*REPORT) ? 1 : 0;
+            const report::ReportLayout& layout = REPORT->layout();
+            if (PREVIEWER) PREVIEWER->ONEPAGEREPORTLANDSCAPE = layout.paper_width > layout.paper_height ? 1 : 0;
         }
         break;
     case RecordProcessor::ReadResult::EndOfRecords:
@@ -242,10 +244,10 @@ void ReportController::EndRun()
     processing_ = false;
     if (Window* w = window()) w->set(0, Property::Timer, 0);
     if (!report_opened_ || !REPORT) return;
-    ReportClose(*REPORT);
+    REPORT->close();
     report_opened_ = false;
-    const std::vector<Page>& pages = ReportPages(*REPORT);
-    const int page_count = static_cast<int>(PageCount(pages));
+    const std::vector<report::Page>& pages = REPORT->pages();
+    const int page_count = static_cast<int>(pages.size());
     if (RESPONSE == 1 && page_count > 0) {
         std::vector<int> all;
         for (int n = 1; n <= page_count; ++n) all.push_back(n);
@@ -255,7 +257,7 @@ void ReportController::EndRun()
             PrintReportPages(pages, PREVIEWER->pages_to_print());
         }
     }
-    ReportDiscardPages(*REPORT);
+    REPORT->discard_pages();
 }
 
 } // namespace rt

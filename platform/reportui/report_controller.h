@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reportui/report_bridge.h"
+#include "platform/report/report.h"
 #include "platform/runtime/controller.h"
 #include "platform/table/file_controller.h"
 #include "platform/table/view.h"
@@ -114,7 +114,7 @@ class ReportController : public WindowController {
 public:
     // --- Members
     RecordProcessor* PROCESS = nullptr;
-    Report* REPORT = nullptr;
+    report::Report* REPORT = nullptr;
     ReportPreviewer* PREVIEWER = nullptr;
     std::int32_t RECORDSPERCYCLE = 0; // records per batch
     std::int32_t TIMESLICE = 0;       // hundredths of a second a timer event may use
@@ -148,7 +148,7 @@ private:
 
 // Ties the four together: RECORDSPERCYCLE 1, TIMESLICE 100; readies the
 // previewer for the report's pages and orientation.
-void ReportControllerBind(ReportController& controller, RecordProcessor& processor, Report& report,
+void ReportControllerBind(ReportController& controller, RecordProcessor& processor, report::Report& report,
                           ReportPreviewer& previewer);
 int ReportControllerShutdown(ReportController& controller);
 
@@ -160,6 +160,6 @@ std::int64_t ClockHundredths();
 // Sends pages of a finished report to the current print target; numbers
 // are 1-based, in the order to print. A failure is shown in a message box
 // (never a printer dialog) and gives false.
-bool PrintReportPages(const std::vector<Page>& pages, const std::vector<int>& page_numbers);
+bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers);
 
 } // namespace rt

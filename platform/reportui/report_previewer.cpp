@@ -336,8 +336,8 @@ void ReportPreviewerUseSettings(ReportPreviewer& previewer, IniSettings& setting
 
 class ReportPreviewer::Session : public WindowController {
 public:
-    Session(ReportPreviewer& owner, const std::vector<Page>& pages)
-        : owner_(owner), pages_(pages), page_count_(static_cast<int>(PageCount(pages))),
+    Session(ReportPreviewer& owner, const std::vector<report::Page>& pages)
+        : owner_(owner), pages_(pages), page_count_(static_cast<int>(pages.size())),
           window_(PreviewDescription(owner, page_count_),
                   {Bind(&owner.CURRENTPAGE), Bind(&owner.PAGESACROSS), Bind(&owner.PAGESDOWN)})
     {
@@ -491,9 +491,9 @@ private:
         const DialogUnitPixels unit = CurrentPreviewDialogUnitPixels();
         const double canvas_width = at.width * unit.x - kPageGap * (across + 1);
         const double canvas_height = at.height * unit.y - kPageGap * (down + 1);
-        const Page& page = PageAt(pages_, 0);
-        const double page_width = PageWidthMil(page) * kScreenDpi / kMilPerInch;
-        const double page_height = PageHeightMil(page) * kScreenDpi / kMilPerInch;
+        const report::Page& page = pages_.at(0);
+        const double page_width = page.width * kScreenDpi / kMilPerInch;
+        const double page_height = page.height * kScreenDpi / kMilPerInch;
         double zoom = canvas_width / (across * page_width) * 100.0;
         if (owner_.ZOOM == ZoomTilePages) {
             zoom = std::min(zoom, canvas_height / (down * page_height) * 100.0);
@@ -510,9 +510,9 @@ private:
         const int across = owner_.PAGESACROSS;
         const int down = owner_.PAGESDOWN;
         const int zoom = ZoomPercent(across, down);
-        const Page& sample = PageAt(pages_, 0);
+        const report::Page& sample = pages_.at(0);
         const double widest =
-            std::max(across * PageWidthMil(sample), down * PageHeightMil(sample)) * kScreenDpi / kMilPerInch;
+            std::max(across * sample.width, down * sample.height) * kScreenDpi / kMilPerInch;
         return std::max(1, std::min(zoom, static_cast<int>((kMaxImageSide / 2) / widest * 100.0)));
     }
 
@@ -541,7 +541,7 @@ private:
         for (int slot = 0; slot < across * down; ++slot) {
             const int number = first + slot;
             if (number > page_count_) break;
-            std::optional<Image> image = renderer(PageAt(pages_, static_cast<std::size_t>(number - 1)), zoom);
+            std::optional<Image> image = renderer(pages_.at(static_cast<std::size_t>(number - 1)), zoom);
             if (!image || image->width <= 0 || image->height <= 0 ||
                 image->rgba.size() != static_cast<std::size_t>(image->width) * image->height * 4)
                 continue;
@@ -567,7 +567,7 @@ private:
     void ShowCanvas();
 
     ReportPreviewer& owner_;
-    const std::vector<Page>& pages_;
+    const std::vector<report::Page>& pages_;
     int page_count_;
     Window window_;
     int print_ = 0, print_page_ = 0, pages_button_ = 0, exit_ = 0, zoom_ = 0, previous_ = 0, next_ = 0,
@@ -585,12 +585,12 @@ ReportPreviewer::~ReportPreviewer() = default;
 
 Window* ReportPreviewer::window() const { return session_ ? &session_->window_ref() : nullptr; }
 
-int ReportPreviewer::Display(const std::vector<Page>& pages, int zoom, int first_page, int across, int down)
+int ReportPreviewer::Display(const std::vector<report::Page>& pages, int zoom, int first_page, int across, int down)
 {
     PRINTOK = 0;
     canvas_image_.reset();
     canvas_draws_ = 0;
-    const int page_count = static_cast<int>(PageCount(pages));
+    const int page_count = static_cast<int>(pages.size());
     if (page_count == 0) return 0;
     pages_to_print_ = AllPages(page_count);
     ZOOM = zoom > 0 || zoom == ZoomPageWidth || zoom == ZoomTilePages ? zoom : 100;

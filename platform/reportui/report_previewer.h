@@ -42,12 +42,11 @@
 
 #include "platform/image/image.h"
 #include "platform/ini/ini_settings.h"
+#include "platform/report/report_types.h"
 #include "platform/reportui/preview_renderer.h"
 #include "platform/runtime/window.h"
 
 namespace rt {
-
-struct Page;
 
 // Zoom modes besides a percentage.
 inline constexpr int ZoomTilePages = -2; // the pages across and down fill the canvas
@@ -95,7 +94,7 @@ public:
     // pages at a time, and runs the window until the user leaves it. Returns
     // PRINTOK. An empty list returns 0 and opens nothing. `pages` must
     // outlive the call.
-    int Display(const std::vector<Page>& pages, int zoom, int first_page, int across, int down);
+    int Display(const std::vector<report::Page>& pages, int zoom, int first_page, int across, int down);
 
     // The pages Print prints (1-based): every page unless the user chose some
     // in the pages dialog during the last preview.

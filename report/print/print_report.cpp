@@ -9,7 +9,7 @@
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/file_controller.h"
-#include "report/print/p12_report.h"
+#include "report/print/report_layout.h"
 #include "report/table/rptmem.h"
 #include "report/table/rptmem_managers.h"
 #include "report/table/rptmem_view.h"
@@ -85,7 +85,7 @@ void PRINTREPORT()
 
     call.window = std::make_unique<rt::Window>(P12_PROGRESSWINDOW,
                                                std::vector<rt::Binding>{rt::Bind(&call.PROGRESS_THERMOMETER)});
-    call.report = BuildP12Report();
+    call.report = std::make_unique<rt::report::Report>(P12_REPORT(RptMemSourcesOf(RptMemBuffer)));
 
     call.controller = std::make_unique<PrintReportController>(call);
     call.processor = std::make_unique<PrintReportProcessor>(call);
@@ -181,7 +181,7 @@ int PrintReportOnEvent(PrintReportController& controller)
 int PrintReportOnRecord(PrintReportProcessor& processor)
 {
     const int level = processor.RecordProcessor::OnRecord();
-    if (RPTMEM_TAXYEAR == G_REPORTYEAR) PrintP12DetailBand(*processor.call().report);
+    if (RPTMEM_TAXYEAR == G_REPORTYEAR) rt::report::ReportPrintBand(*processor.call().report, kDetailBand);
     return level;
 }
 

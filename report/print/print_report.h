@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "calculator/navigator/field_navigator.h"
+#include "platform/report/report.h"
 #include "platform/reportui/report_controller.h"
 #include "platform/reportui/report_previewer.h"
 #include "platform/runtime/description.h"
@@ -79,8 +80,8 @@ int PrintReportOnRecord(PrintReportProcessor& processor);
 struct PrintReportCall {
     std::uint8_t PROGRESS_THERMOMETER = 0;
     FieldNavigator navigator;
-    std::unique_ptr<rt::Window> window; // P12$PROGRESSWINDOW
-    rt::ReportPtr report;               // P12$REPORT
+    std::unique_ptr<rt::Window> window;         // P12$PROGRESSWINDOW
+    std::unique_ptr<rt::report::Report> report; // P12$REPORT
     std::unique_ptr<PrintReportController> controller;
     std::unique_ptr<PrintReportProcessor> processor;
     std::unique_ptr<rt::ReportPreviewer> previewer;

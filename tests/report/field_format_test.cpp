@@ -12,16 +12,18 @@
 
 namespace {
 
+using namespace rt::report;
+
 // Prints one band with a single field bound to `source` and returns the text
 // the page shows for it.
-std::string Shown(rt::FieldSource source, const std::string& picture)
+std::string Shown(FieldSource source, const std::string& picture)
 {
-    rt::ReportLayout layout;
+    ReportLayout layout;
     layout.body = {177, 1062, 7854, 9781};
-    rt::Band band{"?DETAIL", rt::BandKind::Detail, {0, 0, 7844, 300}, {}};
-    band.controls.push_back(rt::FieldControl("?FIELD", {0, 0, 7562, 198}, picture, std::move(source)));
+    Band band{"?DETAIL", BandKind::Detail, {0, 0, 7844, 300}, {}};
+    band.controls.push_back(FieldControl("?FIELD", {0, 0, 7562, 198}, picture, std::move(source)));
     layout.details.push_back(band);
-    rt::Report report(layout);
+    Report report(layout);
     report.open();
     report.print_band("?DETAIL");
     report.close();
@@ -46,27 +48,27 @@ TEST(ReportFields, ShowBoundVariablesThroughTheirPictures)
 
     struct Case {
         const char* name;
-        rt::FieldSource source;
+        FieldSource source;
         const char* picture;
         const char* shown;
     };
     const Case cases[] = {
-        {"money with grouping and two places", rt::BindField(&salary), "n-18.2", "1,234,567.89"},
-        {"negative money keeps its minus", rt::BindField(&negative), "n-18.2", "-12,345.50"},
-        {"zero money", rt::BindField(&zero), "n-18.2", "0.00"},
-        {"largest 13-digit money fits n-18.2", rt::BindField(&too_big), "n-18.2", "99,999,999,999.99"},
-        {"11-digit money", rt::BindField(&money11), "n-18.2", "-0.05"},
-        {"overflowed money shows hashes", rt::BindField(&overflowed), "n-18.2", "##################"},
-        {"text loses its trailing blanks only", rt::BindField(&header), "s255", "  Payroll March"},
-        {"blank text prints as blank", rt::BindField(&blank), "s255", ""},
-        {"short text picture", rt::BindField(&age), "s20", "Under 65"},
-        {"16-bit integer", rt::BindField(&year), "N04", "2024"},
-        {"byte", rt::BindField(&percent), "n3", "66"},
-        {"double", rt::BindField(&rate), "n-18.2", "-0.10"},
-        {"negative zero double", rt::BindField(&zero_double), "n-18.2", "0.00"},
-        {"text getter", rt::BindTextGetter([] { return std::string("2 Monthly"); }), "s20", "2 Monthly"},
-        {"number getter", rt::BindNumberGetter([] { return std::string("-1234.5"); }), "n-18.2", "-1,234.50"},
-        {"no picture shows the value as it is", rt::BindTextGetter([] { return std::string("as is "); }), "",
+        {"money with grouping and two places", BindField(&salary), "n-18.2", "1,234,567.89"},
+        {"negative money keeps its minus", BindField(&negative), "n-18.2", "-12,345.50"},
+        {"zero money", BindField(&zero), "n-18.2", "0.00"},
+        {"largest 13-digit money fits n-18.2", BindField(&too_big), "n-18.2", "99,999,999,999.99"},
+        {"11-digit money", BindField(&money11), "n-18.2", "-0.05"},
+        {"overflowed money shows hashes", BindField(&overflowed), "n-18.2", "##################"},
+        {"text loses its trailing blanks only", BindField(&header), "s255", "  Payroll March"},
+        {"blank text prints as blank", BindField(&blank), "s255", ""},
+        {"short text picture", BindField(&age), "s20", "Under 65"},
+        {"16-bit integer", BindField(&year), "N04", "2024"},
+        {"byte", BindField(&percent), "n3", "66"},
+        {"double", BindField(&rate), "n-18.2", "-0.10"},
+        {"negative zero double", BindField(&zero_double), "n-18.2", "0.00"},
+        {"text getter", BindTextGetter([] { return std::string("2 Monthly"); }), "s20", "2 Monthly"},
+        {"number getter", BindNumberGetter([] { return std::string("-1234.5"); }), "n-18.2", "-1,234.50"},
+        {"no picture shows the value as it is", BindTextGetter([] { return std::string("as is "); }), "",
          "as is "},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.source, c.picture), c.shown) << c.name;
@@ -75,7 +77,7 @@ TEST(ReportFields, ShowBoundVariablesThroughTheirPictures)
 TEST(ReportFields, ShowTheValueOfTheMomentTheBandPrints)
 {
     rt::Money13 amount = rt::Money13::from_units(100);
-    rt::FieldSource source = rt::BindField(&amount);
+    FieldSource source = BindField(&amount);
     EXPECT_EQ(Shown(source, "n-18.2"), "1.00");
     amount = rt::Money13::from_units(-250);
     EXPECT_EQ(Shown(source, "n-18.2"), "-2.50");
@@ -83,32 +85,32 @@ TEST(ReportFields, ShowTheValueOfTheMomentTheBandPrints)
 
 TEST(FontMetrics, MeasureArialWidthsAndLines)
 {
-    rt::Font regular;
-    rt::Font bold{"Arial", 10, rt::FontWeight::Bold, rt::FontStyle::Upright};
-    rt::Font italic{"Arial", 10, rt::FontWeight::Regular, rt::FontStyle::Italic};
-    rt::Font big{"Arial", 20, rt::FontWeight::Regular, rt::FontStyle::Upright};
+    Font regular;
+    Font bold{"Arial", 10, FontWeight::Bold, FontStyle::Upright};
+    Font italic{"Arial", 10, FontWeight::Regular, FontStyle::Italic};
+    Font big{"Arial", 20, FontWeight::Regular, FontStyle::Upright};
 
-    EXPECT_EQ(rt::TextWidthMil(regular, ""), 0);
-    EXPECT_EQ(rt::TextWidthMil(regular, "0"), 77);     // 1139/2048 em of 10 pt
-    EXPECT_EQ(rt::TextWidthMil(regular, "iiii"), 123); // 4 x 455/2048 em
-    EXPECT_GT(rt::TextWidthMil(bold, "Summary"), rt::TextWidthMil(regular, "Summary"));
-    EXPECT_EQ(rt::TextWidthMil(italic, "Summary"), rt::TextWidthMil(regular, "Summary"));
+    EXPECT_EQ(TextWidthMil(regular, ""), 0);
+    EXPECT_EQ(TextWidthMil(regular, "0"), 77);     // 1139/2048 em of 10 pt
+    EXPECT_EQ(TextWidthMil(regular, "iiii"), 123); // 4 x 455/2048 em
+    EXPECT_GT(TextWidthMil(bold, "Summary"), TextWidthMil(regular, "Summary"));
+    EXPECT_EQ(TextWidthMil(italic, "Summary"), TextWidthMil(regular, "Summary"));
     // "Summary" is 8762 font units: 594.2 mil at 10 pt, 1188.4 at 20 pt.
-    EXPECT_EQ(rt::TextWidthMil(regular, "Summary"), 594);
-    EXPECT_EQ(rt::TextWidthMil(big, "Summary"), 1188);
+    EXPECT_EQ(TextWidthMil(regular, "Summary"), 594);
+    EXPECT_EQ(TextWidthMil(big, "Summary"), 1188);
     // UTF-8 "é" is one character as wide as "e"; a stray byte counts alone.
-    EXPECT_EQ(rt::TextWidthMil(regular, "\xC3\xA9"), rt::TextWidthMil(regular, "e"));
-    EXPECT_EQ(rt::TextWidthMil(regular, "\xE9"), rt::TextWidthMil(regular, "e"));
+    EXPECT_EQ(TextWidthMil(regular, "\xC3\xA9"), TextWidthMil(regular, "e"));
+    EXPECT_EQ(TextWidthMil(regular, "\xE9"), TextWidthMil(regular, "e"));
 
-    EXPECT_EQ(rt::LineHeightMil(regular), 155);
-    EXPECT_EQ(rt::LineHeightMil(rt::Font{"Arial", 12, rt::FontWeight::Regular, rt::FontStyle::Upright}), 186);
+    EXPECT_EQ(LineHeightMil(regular), 155);
+    EXPECT_EQ(LineHeightMil(Font{"Arial", 12, FontWeight::Regular, FontStyle::Upright}), 186);
 
     auto numeric = rt::Picture::parse("n-18.2");
     auto text = rt::Picture::parse("s20");
     ASSERT_TRUE(numeric && text);
-    EXPECT_EQ(rt::PictureWidthMil(*numeric, regular), 1390);
+    EXPECT_EQ(PictureWidthMil(*numeric, regular), 1390);
     // 20 average characters of 904.46/2048 em.
-    EXPECT_EQ(rt::PictureWidthMil(*text, regular), 1227);
+    EXPECT_EQ(PictureWidthMil(*text, regular), 1227);
 }
 
 } // namespace

@@ -11,23 +11,25 @@
 
 namespace {
 
-class RecordingTarget : public rt::PrintTarget {
+using namespace rt::report;
+
+class RecordingTarget : public PrintTarget {
 public:
-    bool print(const std::vector<rt::Page>& pages, std::string& error) override
+    bool print(const std::vector<Page>& pages, std::string& error) override
     {
         printed.push_back(pages);
         if (fail) error = "paper jam";
         return !fail;
     }
-    std::vector<std::vector<rt::Page>> printed;
+    std::vector<std::vector<Page>> printed;
     bool fail = false;
 };
 
-std::vector<rt::Page> NumberedPages(int count)
+std::vector<Page> NumberedPages(int count)
 {
-    std::vector<rt::Page> pages(count);
+    std::vector<Page> pages(count);
     for (int i = 0; i < count; ++i) {
-        rt::DrawItem item;
+        DrawItem item;
         item.text = std::to_string(i + 1);
         pages[i].items.push_back(item);
     }
@@ -37,11 +39,11 @@ std::vector<rt::Page> NumberedPages(int count)
 TEST(PrintPages, PrintsOnlyTheChosenRange)
 {
     RecordingTarget target;
-    std::vector<rt::Page> pages = NumberedPages(3);
+    std::vector<Page> pages = NumberedPages(3);
     std::string error;
 
-    ASSERT_TRUE(rt::PrintPages(target, pages, rt::PageRange::single(2), error));
-    ASSERT_TRUE(rt::PrintPages(target, pages, rt::PageRange::all(pages), error));
+    ASSERT_TRUE(PrintPages(target, pages, PageRange::single(2), error));
+    ASSERT_TRUE(PrintPages(target, pages, PageRange::all(pages), error));
     ASSERT_EQ(target.printed.size(), 2u);
     ASSERT_EQ(target.printed[0].size(), 1u);
     EXPECT_EQ(target.printed[0][0].items[0].text, "2");
@@ -51,10 +53,10 @@ TEST(PrintPages, PrintsOnlyTheChosenRange)
 TEST(PrintPages, RefusesRangesOutsideTheReport)
 {
     RecordingTarget target;
-    std::vector<rt::Page> pages = NumberedPages(2);
-    for (rt::PageRange range : {rt::PageRange{0, 1}, rt::PageRange{2, 3}, rt::PageRange{2, 1}}) {
+    std::vector<Page> pages = NumberedPages(2);
+    for (PageRange range : {PageRange{0, 1}, PageRange{2, 3}, PageRange{2, 1}}) {
         std::string error;
-        EXPECT_FALSE(rt::PrintPages(target, pages, range, error));
+        EXPECT_FALSE(PrintPages(target, pages, range, error));
         EXPECT_EQ(error, "Pages " + std::to_string(range.first) + " to " + std::to_string(range.last) +
                              " cannot be printed: the report has 2 pages.");
     }
@@ -63,24 +65,24 @@ TEST(PrintPages, RefusesRangesOutsideTheReport)
 
 TEST(CurrentPrintTarget, FlushPreviewSendsThePagesToTheCurrentTarget)
 {
-    rt::ReportLayout layout;
+    ReportLayout layout;
     layout.body = {177, 1062, 7854, 9781};
-    rt::Band band{"?DETAIL", rt::BandKind::Detail, {0, 0, 7844, 4948}, {}};
-    band.controls.push_back(rt::TextControl("?STRING1", {271, 52, 7198, 198}, "Tax Details", rt::Alignment::Centre));
+    Band band{"?DETAIL", BandKind::Detail, {0, 0, 7844, 4948}, {}};
+    band.controls.push_back(TextControl("?STRING1", {271, 52, 7198, 198}, "Tax Details", Alignment::Center));
     layout.details.push_back(band);
-    rt::Report report(layout);
+    Report report(layout);
     report.open();
     report.print_band("?DETAIL");
     report.close();
 
     std::string error;
-    rt::SetCurrentPrintTarget(nullptr);
+    SetCurrentPrintTarget(nullptr);
     EXPECT_FALSE(report.flush_preview(error));
     EXPECT_EQ(error, "No printer is set up for this program.");
 
     auto target = std::make_shared<RecordingTarget>();
-    rt::SetCurrentPrintTarget(target);
-    EXPECT_EQ(rt::CurrentPrintTarget(), target);
+    SetCurrentPrintTarget(target);
+    EXPECT_EQ(CurrentPrintTarget(), target);
     EXPECT_TRUE(report.flush_preview(error));
     ASSERT_EQ(target->printed.size(), 1u);
     EXPECT_EQ(target->printed[0][0].items[0].text, "Tax Details");
@@ -88,7 +90,7 @@ TEST(CurrentPrintTarget, FlushPreviewSendsThePagesToTheCurrentTarget)
     target->fail = true;
     EXPECT_FALSE(report.flush_preview(error));
     EXPECT_EQ(error, "paper jam");
-    rt::SetCurrentPrintTarget(nullptr);
+    SetCurrentPrintTarget(nullptr);
 }
 
 } // namespace

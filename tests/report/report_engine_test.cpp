@@ -12,21 +12,14 @@
 
 namespace {
 
-using rt::Alignment;
-using rt::Band;
-using rt::BandKind;
-using rt::DrawItem;
-using rt::DrawKind;
-using rt::Page;
-using rt::Rect;
-using rt::ReportControl;
+using namespace rt::report;
 
 // A report shaped like the tax details page: body area at (177, 1062),
 // 9781 high; header at (177, 302); footer at (177, 10906); one detail band
 // of the given height with a counter field so each band can be told apart.
 struct SampleReport {
     std::int16_t counter = 0;
-    rt::ReportLayout layout;
+    ReportLayout layout;
 
     explicit SampleReport(int detail_height = 4948)
     {
@@ -34,17 +27,17 @@ struct SampleReport {
         layout.body = {177, 1062, 7854, 9781};
 
         Band header{"?HEADER", BandKind::PageHeader, {177, 302, 7844, 708}, {}};
-        header.controls.push_back(rt::TextControl("?TITLE", {125, 156, 7562, rt::kAutoSize}, "Title"));
+        header.controls.push_back(TextControl("?TITLE", {125, 156, 7562, kAutoSize}, "Title"));
         layout.page_header = header;
 
         Band detail{"?DETAIL", BandKind::Detail, {0, 0, 7844, detail_height}, {}};
-        detail.controls.push_back(rt::TextControl("?LABEL", {573, 937, 1521, 198}, "Basic Salary "));
-        detail.controls.push_back(rt::FieldControl("?COUNTER", {1917, 937, 1390, 201}, "n-18.2",
-                                                   rt::BindField(&counter), Alignment::Right));
+        detail.controls.push_back(TextControl("?LABEL", {573, 937, 1521, 198}, "Basic Salary "));
+        detail.controls.push_back(FieldControl("?COUNTER", {1917, 937, 1390, 201}, "n-18.2",
+                                               BindField(&counter), Alignment::Right));
         layout.details.push_back(detail);
 
         Band footer{"?FOOTER", BandKind::PageFooter, {177, 10906, 7854, 521}, {}};
-        footer.controls.push_back(rt::LineControl("?LINE1", {115, 42, 7562, 0}));
+        footer.controls.push_back(LineControl("?LINE1", {115, 42, 7562, 0}));
         layout.page_footer = footer;
     }
 };
@@ -66,17 +59,17 @@ int Count(const Page& page, const std::string& name)
 TEST(ReportEngine, PlacesHeaderDetailAndFooterOnThePage)
 {
     SampleReport sample;
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     sample.counter = 7;
-    ASSERT_TRUE(rt::ReportPrintBand(report, "?DETAIL"));
+    ASSERT_TRUE(ReportPrintBand(report, "?DETAIL"));
     report.close();
 
     ASSERT_EQ(report.pages().size(), 1u);
     const Page& page = report.pages()[0];
-    EXPECT_EQ(page.width, rt::kA4WidthMil);
-    EXPECT_EQ(page.height, rt::kA4HeightMil);
-    EXPECT_EQ(Item(page, "?TITLE").rect, (Rect{177 + 125, 302 + 156, 7562, rt::LineHeightMil(rt::Font{})}));
+    EXPECT_EQ(page.width, kA4WidthMil);
+    EXPECT_EQ(page.height, kA4HeightMil);
+    EXPECT_EQ(Item(page, "?TITLE").rect, (Rect{177 + 125, 302 + 156, 7562, LineHeightMil(Font{})}));
     EXPECT_EQ(Item(page, "?LABEL").rect, (Rect{177 + 573, 1062 + 937, 1521, 198}));
     EXPECT_EQ(Item(page, "?COUNTER").rect, (Rect{177 + 1917, 1062 + 937, 1390, 201}));
     EXPECT_EQ(Item(page, "?COUNTER").text, "7.00");
@@ -94,7 +87,7 @@ TEST(ReportEngine, PlacesHeaderDetailAndFooterOnThePage)
 TEST(ReportEngine, NoBandPrintedGivesNoPage)
 {
     SampleReport sample;
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     report.close();
     EXPECT_TRUE(report.pages().empty());
@@ -104,7 +97,7 @@ TEST(ReportEngine, BandsStackInTheBodyAreaAndBreakToANewPageWhenFull)
 {
     // 4000-high bands: two fit into 9781, the third starts page 2.
     SampleReport sample(4000);
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     for (std::int16_t i = 1; i <= 3; ++i) {
         sample.counter = i;
@@ -130,7 +123,7 @@ TEST(ReportEngine, BandsStackInTheBodyAreaAndBreakToANewPageWhenFull)
 TEST(ReportEngine, ABandThatFitsExactlyStaysOnThePage)
 {
     SampleReport sample(9781 / 3); // three bands use 9780 of 9781
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     for (int i = 0; i < 3; ++i) report.print_band("?DETAIL");
     report.close();
@@ -140,7 +133,7 @@ TEST(ReportEngine, ABandThatFitsExactlyStaysOnThePage)
 TEST(ReportEngine, ABandTallerThanTheBodyAreaGetsAPageOfItsOwn)
 {
     SampleReport sample(12000);
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     report.print_band("?DETAIL");
     report.print_band("?DETAIL");
@@ -157,7 +150,7 @@ TEST(ReportEngine, FieldsReadTheirVariablesWhenTheBandPrints)
     ReportControl in_footer = sample.layout.details[0].controls[1];
     in_footer.name = "?FOOTCOUNTER";
     sample.layout.page_footer->controls.push_back(in_footer);
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
 
     report.open();
     sample.counter = -12;
@@ -173,7 +166,7 @@ TEST(ReportEngine, FieldsReadTheirVariablesWhenTheBandPrints)
 TEST(ReportEngine, RefusesBandsWhenClosedOrUnknown)
 {
     SampleReport sample;
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     EXPECT_FALSE(report.print_band("?DETAIL")) << "not open yet";
     report.open();
     EXPECT_FALSE(report.print_band("?NOSUCHBAND"));
@@ -186,7 +179,7 @@ TEST(ReportEngine, RefusesBandsWhenClosedOrUnknown)
 TEST(ReportEngine, OpeningAgainDropsThePagesOfTheEarlierRun)
 {
     SampleReport sample;
-    rt::Report report(sample.layout);
+    Report report(sample.layout);
     report.open();
     report.print_band("?DETAIL");
     report.close();
@@ -206,31 +199,31 @@ TEST(ReportEngine, RejectsFieldsWithoutAReadablePictureOrBinding)
 {
     SampleReport bad_picture;
     bad_picture.layout.details[0].controls[1].picture = "x12";
-    EXPECT_THROW(rt::Report{bad_picture.layout}, std::invalid_argument);
+    EXPECT_THROW(Report{bad_picture.layout}, std::invalid_argument);
 
     SampleReport unbound;
     unbound.layout.details[0].controls[1].source = nullptr;
-    EXPECT_THROW(rt::Report{unbound.layout}, std::invalid_argument);
+    EXPECT_THROW(Report{unbound.layout}, std::invalid_argument);
 
     SampleReport twice;
     twice.layout.details.push_back(twice.layout.details[0]);
-    EXPECT_THROW(rt::Report{twice.layout}, std::invalid_argument);
+    EXPECT_THROW(Report{twice.layout}, std::invalid_argument);
 }
 
 TEST(ReportEngine, AutoSizesFollowTheContent)
 {
     std::int16_t value = 5;
-    rt::ReportLayout layout;
+    ReportLayout layout;
     layout.body = {0, 0, 8000, 10000};
     Band band{"?DETAIL", BandKind::Detail, {0, 0, 8000, 1000}, {}};
     band.controls.push_back(
-        rt::FieldControl("?AMOUNT", {0, 0, rt::kAutoSize, rt::kAutoSize}, "n-18.2", rt::BindField(&value)));
-    ReportControl title = rt::TextControl("?TITLE", {0, 0, rt::kAutoSize, rt::kAutoSize}, "Tax Details");
-    title.font = rt::Font{"Arial", 14, rt::FontWeight::Bold, rt::FontStyle::Upright};
+        FieldControl("?AMOUNT", {0, 0, kAutoSize, kAutoSize}, "n-18.2", BindField(&value)));
+    ReportControl title = TextControl("?TITLE", {0, 0, kAutoSize, kAutoSize}, "Tax Details");
+    title.font = Font{"Arial", 14, FontWeight::Bold, FontStyle::Upright};
     band.controls.push_back(title);
     layout.details.push_back(band);
 
-    rt::Report report(layout);
+    Report report(layout);
     report.open();
     report.print_band("?DETAIL");
     report.close();
@@ -238,8 +231,8 @@ TEST(ReportEngine, AutoSizesFollowTheContent)
     // 18 digit positions of Arial 10 (1139/2048 em each) and one line of it.
     EXPECT_EQ(Item(page, "?AMOUNT").rect.width, 1390);
     EXPECT_EQ(Item(page, "?AMOUNT").rect.height, 155);
-    EXPECT_EQ(Item(page, "?AMOUNT").font, rt::Font{}) << "the report's default font";
-    EXPECT_EQ(Item(page, "?TITLE").rect.width, rt::TextWidthMil(*title.font, "Tax Details"));
+    EXPECT_EQ(Item(page, "?AMOUNT").font, Font{}) << "the report's default font";
+    EXPECT_EQ(Item(page, "?TITLE").rect.width, TextWidthMil(*title.font, "Tax Details"));
     EXPECT_EQ(Item(page, "?TITLE").rect.height, 217);
 }
 

@@ -16,9 +16,7 @@
 
 namespace {
 
-using rt::Alignment;
-using rt::DrawItem;
-using rt::Rect;
+using namespace rt::report;
 
 class TaxDetailsLayout : public ::testing::Test {
 protected:
@@ -34,10 +32,10 @@ protected:
     }
 
     // Runs the report with one detail band and returns its only page.
-    const rt::Page& PrintOnePage()
+    const Page& PrintOnePage()
     {
         report.open();
-        EXPECT_TRUE(rt::ReportPrintBand(report, quorva::kDetailBand));
+        EXPECT_TRUE(ReportPrintBand(report, quorva::kDetailBand));
         report.close();
         EXPECT_EQ(report.pages().size(), 1u);
         return report.pages().at(0);
@@ -51,7 +49,7 @@ protected:
     }
 
     testing_record::TaxDetailsRecord record = testing_record::SampleRecord();
-    rt::Report report{quorva::P12_REPORT(quorva::RptMemSourcesOf(record))};
+    Report report{quorva::P12_REPORT(quorva::RptMemSourcesOf(record))};
 };
 
 TEST_F(TaxDetailsLayout, PlacesTheBandsWhereThePageDescriptionSays)
@@ -76,22 +74,22 @@ TEST_F(TaxDetailsLayout, PlacesTheBandsWhereThePageDescriptionSays)
 
 TEST_F(TaxDetailsLayout, AlignsAmountsRightAndTitlesCentred)
 {
-    const rt::Page& page = PrintOnePage();
+    const Page& page = PrintOnePage();
     const std::string centred[] = {"?G:HEADER1", "?G:HEADER2", "?STRING1", "?STRING1:2", "?STRING1:3", "?STRING1:4"};
     for (const DrawItem& item : page.items) {
-        if (item.kind != rt::DrawKind::Text) continue;
+        if (item.kind != DrawKind::Text) continue;
         bool is_amount = item.name.starts_with("?RPTMEM:") && item.name != "?RPTMEM:AGE" &&
                          item.name != "?RPTMEM:PERIOD";
         bool is_centred = std::find(std::begin(centred), std::end(centred), item.name) != std::end(centred);
-        Alignment expected = is_amount ? Alignment::Right : is_centred ? Alignment::Centre : Alignment::Left;
+        Alignment expected = is_amount ? Alignment::Right : is_centred ? Alignment::Center : Alignment::Left;
         EXPECT_EQ(item.alignment, expected) << item.name;
     }
     EXPECT_TRUE(Item("?G:HEADER1").font.bold());
     EXPECT_EQ(Item("?G:HEADER1").font.size, 14);
-    EXPECT_EQ(Item("?G:HEADER2").font, (rt::Font{"Arial", 12, rt::FontWeight::Regular, rt::FontStyle::Upright}));
+    EXPECT_EQ(Item("?G:HEADER2").font, (Font{"Arial", 12, FontWeight::Regular, FontStyle::Upright}));
     EXPECT_TRUE(Item("?STRING1:4").font.bold());
     EXPECT_TRUE(Item("?RPTMEM:NETINCOME").font.bold());
-    EXPECT_EQ(Item("?RPTMEM:SALARY").font, rt::Font{}) << "Arial 10 regular by default";
+    EXPECT_EQ(Item("?RPTMEM:SALARY").font, Font{}) << "Arial 10 regular by default";
 }
 
 TEST_F(TaxDetailsLayout, DrawsGreyBarsWithABlackBorder)
@@ -99,9 +97,9 @@ TEST_F(TaxDetailsLayout, DrawsGreyBarsWithABlackBorder)
     PrintOnePage();
     for (const char* bar : {"?BOX1", "?BOX1:2", "?BOX1:3", "?BOX1:4"}) {
         const DrawItem& item = Item(bar);
-        EXPECT_EQ(item.kind, rt::DrawKind::Box) << bar;
+        EXPECT_EQ(item.kind, DrawKind::Box) << bar;
         EXPECT_EQ(item.fill, (rt::Color{245, 245, 245})) << bar;
-        EXPECT_EQ(item.border, rt::kBlack) << bar;
+        EXPECT_EQ(item.border, kBlack) << bar;
         EXPECT_EQ(item.line_width, 1) << bar;
         EXPECT_EQ(item.rect.height, 240) << bar;
     }

@@ -2,16 +2,14 @@
 // A stand-in for the report record buffer, for tests of the "Tax Details"
 // layout: the fields it shows, under the record's field names.
 
-#include "platform/base/fixed_string.h"
-#include "platform/decimal/decimal.h"
+#include "report/table/rptmem_fields.h"
 
 namespace testing_record {
 
 struct TaxDetailsRecord {
-    rt::FixedString<20> AGE;
-    rt::FixedString<20> PERIOD;
-    rt::Money13 SALARY, COMMISSION, OVERTIME, FRINGEBENEFITS, BONUS, TRAVEL, VEHICLE, PENSION, RETIREMENT,
-        MEDICAL, TAXABLEINCOME, DEDUCTIONS, PAYE, UIF, TAXCREDIT, NETINCOME;
+#define QV_RPTMEM_MEMBER(name, type) type name{};
+    QV_RPTMEM_REPORT_FIELDS(QV_RPTMEM_MEMBER)
+#undef QV_RPTMEM_MEMBER
 };
 
 // Figures of one tax year, each amount different so every field can be told

@@ -33,14 +33,14 @@ class PreviewPageRendererTest : public ::testing::Test {
 protected:
     void SetUp() override { rt::InstallPreviewPageRenderer(); }
     void TearDown() override { rt::SetPreviewPageRenderer(nullptr); }
-    std::shared_ptr<const std::vector<rt::Page>> pages = reporttest::MakePages(1);
+    std::shared_ptr<const std::vector<rt::report::Page>> pages = reporttest::MakePages(1);
 };
 
 TEST_F(PreviewPageRendererTest, PaintsThePageAtTheZoom)
 {
     const rt::PreviewPageRenderer& render = rt::CurrentPreviewPageRenderer();
     ASSERT_TRUE(render);
-    std::optional<rt::Image> full = render(rt::PageAt(*pages, 0), 100);
+    std::optional<rt::Image> full = render(pages->at(0), 100);
     ASSERT_TRUE(full);
     // A4 on a 96-dpi screen.
     EXPECT_EQ(full->width, 794);
@@ -49,10 +49,10 @@ TEST_F(PreviewPageRendererTest, PaintsThePageAtTheZoom)
     EXPECT_EQ(full->rgba[0], 255) << "white paper";
     EXPECT_GT(InkPixels(*full), 100u) << "the texts and the rule are drawn";
 
-    std::optional<rt::Image> half = render(rt::PageAt(*pages, 0), 50);
+    std::optional<rt::Image> half = render(pages->at(0), 50);
     ASSERT_TRUE(half);
     EXPECT_EQ(half->width, 397);
-    EXPECT_FALSE(render(rt::PageAt(*pages, 0), 0));
+    EXPECT_FALSE(render(pages->at(0), 0));
 }
 
 TEST_F(PreviewPageRendererTest, PreviewCanvasShowsThePaintedPage)

@@ -64,7 +64,7 @@ struct Taken {
 
 class RowsProcessor : public rt::RecordProcessor {
 public:
-    RowsProcessor(HeadlessBackend& screen, rt::Report& report, std::int32_t& shown)
+    RowsProcessor(HeadlessBackend& screen, rt::report::Report& report, std::int32_t& shown)
         : screen_(screen), report_(report), shown_(shown)
     {
     }
@@ -76,7 +76,7 @@ public:
         screen_.advance_time(cost_ms);
         if (RowBuffer.number % print_every == 0) {
             shown_ = RowBuffer.number;
-            rt::ReportPrintBand(report_, "?DETAIL");
+            rt::report::ReportPrintBand(report_, "?DETAIL");
         }
         return level_to_return ? level_to_return(RowBuffer.number) : level;
     }
@@ -88,7 +88,7 @@ public:
 
 private:
     HeadlessBackend& screen_;
-    rt::Report& report_;
+    rt::report::Report& report_;
     std::int32_t& shown_;
 };
 
@@ -182,7 +182,7 @@ protected:
     std::uint8_t thermometer = 77;
     std::int32_t shown = 0;
     rt::Window window{ProgressDescription(), {rt::Bind(&thermometer)}};
-    rt::ReportPtr report = reporttest::MakeRowsReport(&shown);
+    std::unique_ptr<rt::report::Report> report = reporttest::MakeRowsReport(&shown);
     RowsProcessor processor{screen, *report, shown};
     rt::ReportPreviewer previewer;
     RowsReport controller{window, [this](RowsReport& c) {
@@ -322,7 +322,7 @@ TEST_F(ReportControllerTest, CancelBeforeTheEndGivesTwoWithoutPreviewOrOutput)
     EXPECT_EQ(previewer.canvas_draws(), 0);
     EXPECT_TRUE(processor.taken.empty());
     EXPECT_TRUE(log->jobs.empty());
-    EXPECT_EQ(rt::PageCount(rt::ReportPages(*report)), 0u);
+    EXPECT_EQ(report->pages().size(), 0u);
 }
 
 TEST_F(ReportControllerTest, CloseBoxBeforeTheEndGivesTwo)

@@ -48,7 +48,7 @@ protected:
 
     HeadlessBackend screen;
     std::shared_ptr<reporttest::PrintLog> log;
-    std::shared_ptr<const std::vector<rt::Page>> report_pages;
+    std::shared_ptr<const std::vector<rt::report::Page>> report_pages;
     rt::ReportPreviewer previewer;
 };
 

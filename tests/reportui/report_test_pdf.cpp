@@ -7,7 +7,7 @@ namespace reporttest {
 
 void InstallPdfPrintTarget(const std::string& path)
 {
-    rt::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
+    rt::report::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
 }
 
 void InstallDefaultPrinter() { rt::InstallDefaultPrinterTarget(); }

@@ -10,10 +10,12 @@
 namespace reporttest {
 namespace {
 
-class RecordingTarget : public rt::PrintTarget {
+using namespace rt::report;
+
+class RecordingTarget : public PrintTarget {
 public:
     explicit RecordingTarget(std::shared_ptr<PrintLog> log) : log_(std::move(log)) {}
-    bool print(const std::vector<rt::Page>& pages, std::string& error) override
+    bool print(const std::vector<Page>& pages, std::string& error) override
     {
         if (!log_->fail_with.empty()) {
             error = log_->fail_with;
@@ -27,22 +29,22 @@ private:
     std::shared_ptr<PrintLog> log_;
 };
 
-const char* KindName(rt::DrawKind kind)
+const char* KindName(DrawKind kind)
 {
     switch (kind) {
-    case rt::DrawKind::Text: return "text";
-    case rt::DrawKind::Box: return "box";
-    case rt::DrawKind::Line: return "line";
+    case DrawKind::Text: return "text";
+    case DrawKind::Box: return "box";
+    case DrawKind::Line: return "line";
     }
     return "?";
 }
 
-const char* AlignmentName(rt::Alignment alignment)
+const char* AlignmentName(Alignment alignment)
 {
     switch (alignment) {
-    case rt::Alignment::Left: return "left";
-    case rt::Alignment::Centre: return "centre";
-    case rt::Alignment::Right: return "right";
+    case Alignment::Left: return "left";
+    case Alignment::Center: return "centre";
+    case Alignment::Right: return "right";
     }
     return "?";
 }
@@ -64,12 +66,12 @@ std::string PrintedPage::text_of(const std::string& name) const
     return found.front().text;
 }
 
-PrintedPage Describe(const rt::Page& page)
+PrintedPage Describe(const Page& page)
 {
     PrintedPage out;
     out.width = page.width;
     out.height = page.height;
-    for (const rt::DrawItem& item : page.items) {
+    for (const DrawItem& item : page.items) {
         out.items.push_back({KindName(item.kind), item.name, item.text, item.rect.x, item.rect.y, item.rect.width,
                              item.rect.height, item.font.name, item.font.size, item.font.bold(),
                              AlignmentName(item.alignment)});
@@ -77,55 +79,55 @@ PrintedPage Describe(const rt::Page& page)
     return out;
 }
 
-std::vector<PrintedPage> Describe(const std::vector<rt::Page>& pages)
+std::vector<PrintedPage> Describe(const std::vector<Page>& pages)
 {
     std::vector<PrintedPage> out;
-    for (const rt::Page& page : pages) out.push_back(Describe(page));
+    for (const Page& page : pages) out.push_back(Describe(page));
     return out;
 }
 
 std::shared_ptr<PrintLog> InstallRecordingPrintTarget()
 {
     auto log = std::make_shared<PrintLog>();
-    rt::SetCurrentPrintTarget(std::make_shared<RecordingTarget>(log));
+    SetCurrentPrintTarget(std::make_shared<RecordingTarget>(log));
     return log;
 }
 
-void RemovePrintTarget() { rt::SetCurrentPrintTarget(nullptr); }
+void RemovePrintTarget() { SetCurrentPrintTarget(nullptr); }
 
-rt::ReportPtr MakeRowsReport(const std::int32_t* row)
+std::unique_ptr<Report> MakeRowsReport(const std::int32_t* row)
 {
-    rt::ReportLayout layout;
+    ReportLayout layout;
     layout.name = "ROWS";
     layout.body = {500, 1000, 7000, 2500};
-    layout.page_header = rt::Band{"?HEADER", rt::BandKind::PageHeader, {500, 300, 7000, 500}, {}};
-    layout.page_header->controls.push_back(rt::TextControl("?TITLE", {0, 0, 7000, rt::kAutoSize}, "Rows"));
-    rt::Band detail{"?DETAIL", rt::BandKind::Detail, {0, 0, 7000, 1000}, {}};
-    detail.controls.push_back(rt::TextControl("?LABEL", {0, 0, 1000, rt::kAutoSize}, "Row"));
+    layout.page_header = Band{"?HEADER", BandKind::PageHeader, {500, 300, 7000, 500}, {}};
+    layout.page_header->controls.push_back(TextControl("?TITLE", {0, 0, 7000, kAutoSize}, "Rows"));
+    Band detail{"?DETAIL", BandKind::Detail, {0, 0, 7000, 1000}, {}};
+    detail.controls.push_back(TextControl("?LABEL", {0, 0, 1000, kAutoSize}, "Row"));
     detail.controls.push_back(
-        rt::FieldControl("?ROW", {1000, 0, 1000, rt::kAutoSize}, "n-10", rt::BindField(row), rt::Alignment::Right));
+        FieldControl("?ROW", {1000, 0, 1000, kAutoSize}, "n-10", BindField(row), Alignment::Right));
     layout.details.push_back(detail);
-    layout.page_footer = rt::Band{"?FOOTER", rt::BandKind::PageFooter, {500, 10000, 7000, 200}, {}};
-    layout.page_footer->controls.push_back(rt::LineControl("?RULE", {0, 100, 7000, 0}));
-    return rt::ReportPtr(new rt::Report(std::move(layout)));
+    layout.page_footer = Band{"?FOOTER", BandKind::PageFooter, {500, 10000, 7000, 200}, {}};
+    layout.page_footer->controls.push_back(LineControl("?RULE", {0, 100, 7000, 0}));
+    return std::make_unique<Report>(std::move(layout));
 }
 
-std::shared_ptr<const std::vector<rt::Page>> MakePages(int count)
+std::shared_ptr<const std::vector<Page>> MakePages(int count)
 {
     std::int32_t row = 0;
-    rt::ReportPtr report = MakeRowsReport(&row);
+    std::unique_ptr<Report> report = MakeRowsReport(&row);
     report->open();
     for (row = 1; row <= count; ++row) {
         report->print_band("?DETAIL");
         report->end_page();
     }
     report->close();
-    return std::make_shared<const std::vector<rt::Page>>(report->pages());
+    return std::make_shared<const std::vector<Page>>(report->pages());
 }
 
 rt::PreviewPageRenderer RecordingRenderer(std::shared_ptr<std::vector<int>> zooms)
 {
-    return [zooms](const rt::Page& page, int zoom_percent) -> std::optional<rt::Image> {
+    return [zooms](const Page& page, int zoom_percent) -> std::optional<rt::Image> {
         zooms->push_back(zoom_percent);
         rt::Image image;
         image.width = page.width * zoom_percent / 1000;

@@ -1,9 +1,6 @@
 #pragma once
-// Helpers for tests of report windows, on the report engine's side: they
-// record what reaches the print target, describe pages with plain types, and
-// build small reports, so test files can use the window runtime and still
-// look at pages (see platform/reportui/report_bridge.h for why the two do not
-// meet in one source file).
+// Helpers for tests of report windows: they record what reaches the print
+// target, describe pages with plain types, and build small reports.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +8,7 @@
 #include <vector>
 
 #include "platform/reportui/preview_renderer.h"
-#include "platform/reportui/report_bridge.h"
+#include "platform/report/report.h"
 
 namespace reporttest {
 
@@ -39,8 +36,8 @@ struct PrintedPage {
     std::string text_of(const std::string& name) const;
 };
 
-PrintedPage Describe(const rt::Page& page);
-std::vector<PrintedPage> Describe(const std::vector<rt::Page>& pages);
+PrintedPage Describe(const rt::report::Page& page);
+std::vector<PrintedPage> Describe(const std::vector<rt::report::Page>& pages);
 
 // What the recording print target received: one entry per print job.
 struct PrintLog {
@@ -62,10 +59,10 @@ void RemovePrintTarget();
 // A small report: a page header "Rows", one detail band "?DETAIL" 1000 mil
 // high whose field "?ROW" shows *row through "n-10", in a body 2500 mil high
 // (two bands a page), and a page footer rule.
-rt::ReportPtr MakeRowsReport(const std::int32_t* row);
+std::unique_ptr<rt::report::Report> MakeRowsReport(const std::int32_t* row);
 
 // `count` pages whose detail fields show 1, 2, ... count.
-std::shared_ptr<const std::vector<rt::Page>> MakePages(int count);
+std::shared_ptr<const std::vector<rt::report::Page>> MakePages(int count);
 
 // A renderer for the preview canvas that draws each page as a white
 // picture of its size at the zoom (1 pixel per 10 mil at 100 %, so A4 is

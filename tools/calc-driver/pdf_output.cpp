@@ -22,7 +22,7 @@ void UseQtPrinting()
 
 void UsePdfPrintTarget(const std::string& path)
 {
-    rt::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
+    rt::report::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
 }
 
 } // namespace calcdriver
