@@ -29,6 +29,22 @@ QWidget* KeyTarget(const rt::QtBackend& backend)
     return widget;
 }
 
+// A key press and release that types one character, as a keyboard without
+// Shift (Caps Lock for capitals) does: the key of its upper-case form.
+void SendCharacter(QWidget* widget, const QString& typed)
+{
+    const auto qt_key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
+    QTest::sendKeyEvent(QTest::Press, widget, qt_key, typed, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, qt_key, typed, Qt::NoModifier);
+}
+
+void SendKey(QWidget* widget, int key_code)
+{
+    rt::qt::QtKeyPress press = rt::qt::QtKeyFromCode(key_code);
+    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+}
+
 } // namespace
 
 QtDriverSession::QtDriverSession(int& argc, char** argv) : backend_(argc, argv)
@@ -50,7 +66,8 @@ bool QtDriverSession::OnIdle()
     if (runner_ && !runner_->finished()) {
         switch (runner_->RunUntilInput()) {
         case RunResult::Input: return true;
-        case RunResult::LetTimeRun: return false;
+        case RunResult::LetTimeRun:
+        case RunResult::AwaitInput: return false;
         case RunResult::Ended: break;
         }
     }
@@ -70,21 +87,22 @@ bool QtDriverSession::OnIdle()
 void QtDriverSession::type(std::string_view text)
 {
     QWidget* widget = KeyTarget(backend_);
-    for (char ch : text) {
-        // Printable ASCII keys carry the code of their upper-case character.
-        const QString typed = QString::fromLatin1(&ch, 1);
-        const auto qt_key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, qt_key, typed, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, qt_key, typed, Qt::NoModifier);
-    }
+    for (char ch : text) SendCharacter(widget, QString::fromLatin1(&ch, 1));
 }
 
-void QtDriverSession::key(int key_code)
+void QtDriverSession::key(int key_code) { SendKey(KeyTarget(backend_), key_code); }
+
+void QtDriverSession::burst(const std::vector<BurstKey>& keys)
 {
-    rt::qt::QtKeyPress press = rt::qt::QtKeyFromCode(key_code);
+    // The key events go one after the other to the widget that has the
+    // keyboard now, as a display server delivers keys typed while the
+    // program was busy; the backend hands each to the runtime, which takes
+    // them only when the program waits again.
     QWidget* widget = KeyTarget(backend_);
-    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    for (const BurstKey& k : keys) {
+        if (k.character.empty()) SendKey(widget, k.key);
+        else SendCharacter(widget, QString::fromUtf8(k.character.data(), static_cast<qsizetype>(k.character.size())));
+    }
 }
 
 bool QtDriverSession::timer_pending()
