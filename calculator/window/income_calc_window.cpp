@@ -207,14 +207,19 @@ int IncomeCalcWindow::OnControlEvent()
     return level;
 }
 
-// Clear: every input back to its cleared value, Monthly, under 65. Times and
-// the upper bound of its spin stay as they are.
+// Clear: every input back to its cleared value, Monthly, under 65. Times
+// gets the bound of Monthly, as choosing Monthly gives it; a Times within
+// that bound stays, a larger one (left from Daily or Weekly) becomes 1, so a
+// monthly amount is never spread over more months than Monthly allows.
 void IncomeCalcWindow::ClearInputs()
 {
     IncomeCalcVariables& v = procedure_.variables;
     v.inputs = CalculatorInputs{};
     v.L_PERIODTYPE = kMonthlyText;
     v.L_AGERANGE = kUnder65;
+    const int monthlyBound = TimesUpperBound(kMonthly);
+    procedure_.window->set(procedure_.controls.periodCalc, rt::Property::RangeHigh, monthlyBound);
+    if (v.L_PERIODCALC > monthlyBound) v.L_PERIODCALC = 1;
     procedure_.window->refresh(0, 0);
 }
 

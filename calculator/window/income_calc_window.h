@@ -5,9 +5,9 @@
 // recalculation of all three tax-year columns and a redisplay, whatever
 // level the dispatch gave (the closing event included).
 //
-// Its commands: Clear resets the inputs (not Times); Print fills the report
-// table with one record per tax year and runs the report filter window; the
-// two contact links hand the maker's website and e-mail address to the shell.
+// Its commands: Clear resets the inputs (Times only where Monthly cannot hold
+// it); Print fills the report table with one record per tax year and runs the
+// report filter window; the two contact links hand the maker's website and e-mail address to the shell.
 
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -46,20 +47,71 @@ std::string OpenerArgument(const std::string& file, const std::string& directory
     return "http://" + file;
 }
 
-// Starts `kShellOpener file` in `directory`; returns its process id, or -1.
-pid_t SpawnOpener(const std::string& file, const std::string& directory)
+// The opener's full path, looked up in the absolute entries of PATH only. An
+// empty or relative entry names a folder relative to the working directory,
+// so an `xdg-open` lying there must never be the one that runs. Without PATH
+// the system's default search path is used, as execvp would. Empty when
+// there is no opener.
+std::string FindOpener()
 {
+    std::string search;
+    if (const char* path = std::getenv("PATH")) {
+        search = path;
+    } else if (const std::size_t size = confstr(_CS_PATH, nullptr, 0); size > 0) {
+        search.resize(size);
+        confstr(_CS_PATH, search.data(), size);
+        search.resize(size - 1);
+    }
+    std::size_t start = 0;
+    while (start <= search.size()) {
+        std::size_t end = search.find(':', start);
+        if (end == std::string::npos) end = search.size();
+        const std::string folder = search.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        const std::string candidate = folder + "/" + kShellOpener;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+// The folder the opener runs in. Linux has no short names, so the current
+// directory's path can be longer than the 255 characters a caller hands
+// over; what arrives is then that path cut short, which as a rule names no
+// folder. A directory that is not a folder but with which the current
+// directory's path begins stands for the current directory. The recorded
+// call keeps the directory as it was given.
+std::string RunningDirectory(const std::string& directory)
+{
+    std::error_code error;
+    if (directory.empty() || std::filesystem::is_directory(directory, error)) return directory;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error && current.string().size() > directory.size() && current.string().starts_with(directory)) {
+        return current.string();
+    }
+    return directory;
+}
+
+// Starts the opener for `file` in `directory`; returns its process id, or -1.
+pid_t SpawnOpener(const std::string& file, const std::string& given_directory)
+{
+    std::string program = FindOpener();
+    if (program.empty()) return -1;
+    const std::string directory = RunningDirectory(given_directory);
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     if (!directory.empty() && posix_spawn_file_actions_addchdir_np(&actions, directory.c_str()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
-    std::string program = kShellOpener;
+    std::string name = kShellOpener;
     std::string argument = OpenerArgument(file, directory);
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    char* argv[] = {name.data(), argument.data(), nullptr};
     pid_t pid = -1;
-    int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     return failed == 0 ? pid : -1;
 }

@@ -4,13 +4,17 @@
 //
 // ShellExecuteA(owner, "open", file, "", directory, 1) starts the desktop's
 // opener for `file` - `xdg-open FILE` - with `directory` as its working
+// directory. The opener is looked up in the absolute entries of PATH only,
+// never in the working directory. A directory that names no folder but is
+// the current directory's path cut short (a deep current directory does not
+// fit the 255 characters callers hand over) stands for the current
 // directory. The opener gets the file as its one argument: it is never passed
 // through a shell, so an address holding quotes, semicolons, blanks or
 // "$(...)" is handed on unchanged and runs nothing else. As the Windows shell
 // does, a bare web address ("www.dorvanel.example": no scheme, no such file)
 // opens as a web page: the opener gets "http://www.dorvanel.example". The
-// recorded call keeps the file as it was given. The call does not
-// wait for the opener; a background thread reaps it, so no zombie is left.
+// recorded call keeps the file and the directory as they were given. The
+// call does not wait for the opener; a background thread reaps it, so no zombie is left.
 //
 // ShortPathOf: Linux has no short (8.3) names, so a path comes back
 // unchanged; an empty path means the current directory.

@@ -361,6 +361,11 @@ void HeadlessBackend::update_window(Window& window, const WindowChanges& changes
     }
 }
 
+void HeadlessBackend::flash_control(Window& window, int control)
+{
+    flashes_.push_back(window.control_description(control).name);
+}
+
 void HeadlessBackend::deliver_key(Window& window, int control, int key_code,
                                   const std::optional<std::string>& typed_text)
 {

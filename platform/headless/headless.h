@@ -161,6 +161,8 @@ public:
     std::string title() const;
     Cursor cursor() const { return cursor_; }
     const std::vector<unsigned>& beeps() const { return beeps_; }
+    // The controls flashed (Backend::flash_control), by name, in order.
+    const std::vector<std::string>& flashes() const { return flashes_; }
     const std::vector<ShownMessage>& messages() const { return messages_; }
     // Keys the runtime handed back to a widget: (control, key code).
     const std::vector<std::pair<int, int>>& delivered_keys() const { return delivered_; }
@@ -178,6 +180,7 @@ public:
     WaitResult wait_for_input(std::optional<std::int64_t> deadline_ms) override;
     std::int64_t now_ms() override { return now_; }
     void beep(unsigned beep_type) override { beeps_.push_back(beep_type); }
+    void flash_control(Window& window, int control) override;
     int message_box(const MessageBoxRequest& request) override;
     void set_cursor(Cursor cursor) override { cursor_ = cursor; }
 
@@ -194,6 +197,7 @@ private:
     std::optional<std::int64_t> deadline_;
     Cursor cursor_ = Cursor::Default;
     std::vector<unsigned> beeps_;
+    std::vector<std::string> flashes_;
     std::vector<ShownMessage> messages_;
     std::deque<int> answers_;
     std::vector<std::pair<int, int>> delivered_;

@@ -16,7 +16,8 @@ namespace {
 
 bool SizeAcceptable(long long width, long long height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
 }
 
 // ---------------------------------------------------------------------------

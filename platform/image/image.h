@@ -28,9 +28,12 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
-// Images whose sides exceed this are refused before any pixel memory is
-// taken, so a hostile header cannot ask for gigabytes.
+// Images whose sides exceed kMaxImageSide, or that hold more than
+// kMaxImagePixels pixels (64 MiB of RGBA), are refused from their header,
+// before any pixel memory is taken: a file of a few hundred bytes cannot ask
+// for gigabytes. The program's own images are small icons and a banner.
 inline constexpr int kMaxImageSide = 16384;
+inline constexpr long long kMaxImagePixels = 4096LL * 4096LL;
 
 // A baseline or progressive JPEG (greyscale or colour); alpha is 255.
 // CMYK JPEGs are refused.

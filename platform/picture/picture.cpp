@@ -1,4 +1,5 @@
 #include "platform/picture/picture.h"
+#include "platform/base/utf8.h"
 
 #include <cstddef>
 
@@ -264,7 +265,7 @@ std::string FormatString(const Picture& picture, std::string_view text)
     if (!picture.is_string()) return Overflow(picture);
     const std::size_t end = text.find_last_not_of(' ');
     text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-    if (text.size() > static_cast<std::size_t>(picture.width())) return Overflow(picture);
+    if (CharacterCount(text) > static_cast<std::size_t>(picture.width())) return Overflow(picture);
     return std::string(text);
 }
 
@@ -273,7 +274,7 @@ std::optional<std::string> ParseString(const Picture& picture, std::string_view 
     if (!picture.is_string()) return std::nullopt;
     const std::size_t end = typed.find_last_not_of(' ');
     typed = end == std::string_view::npos ? std::string_view() : typed.substr(0, end + 1);
-    if (typed.size() > static_cast<std::size_t>(picture.width())) return std::nullopt;
+    if (CharacterCount(typed) > static_cast<std::size_t>(picture.width())) return std::nullopt;
     return std::string(typed);
 }
 

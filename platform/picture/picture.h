@@ -31,8 +31,8 @@
 //   -999,999,999.99 (15 positions).
 // - Parsing accepts exactly the values that formatting can show in full.
 // - An empty (or all-blank) typed number means zero.
-// - Text widths count bytes, as the fixed-length text variables they are
-//   bound to do.
+// - Text widths count characters, not bytes, as the fixed-length text
+//   variables they are bound to do: "s4" holds "café" (5 bytes of UTF-8).
 
 #include <optional>
 #include <string>

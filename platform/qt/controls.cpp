@@ -101,6 +101,38 @@ void PanelView::paintEvent(QPaintEvent*)
 }
 
 // ---------------------------------------------------------------------------
+// FlashOverlay
+
+FlashOverlay::FlashOverlay(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("rt_flash"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { hide(); });
+}
+
+void FlashOverlay::flash(QWidget* target)
+{
+    constexpr int kMargin = 2; // the frame lies just outside the control
+    const QRect over(target->mapTo(parentWidget(), QPoint(0, 0)), target->size());
+    setGeometry(over.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    raise();
+    show();
+    timer_->start(kShownMilliseconds);
+}
+
+void FlashOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor frame(220, 0, 0);
+    painter.fillRect(rect(), QColor(255, 80, 80, 110));
+    painter.setPen(QPen(frame, 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+// ---------------------------------------------------------------------------
 // GroupView
 
 GroupView::GroupView(QWidget* parent) : QWidget(parent) {}

@@ -124,6 +124,23 @@ private:
     QPoint to_;
 };
 
+// The visual bell: a tinted, framed rectangle laid over a control for a
+// moment, then hidden again. It takes neither the mouse nor the focus.
+class FlashOverlay : public QWidget {
+public:
+    explicit FlashOverlay(QWidget* parent);
+    // Lays itself over `target` (a widget of the same window) and shows for
+    // a moment; a flash while one is shown starts it again.
+    void flash(QWidget* target);
+    static constexpr int kShownMilliseconds = 400;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTimer* timer_;
+};
+
 // An invisible area that reports the mouse entering and leaving it, a
 // button released over it, and a click (pressed and released over it).
 class HotRegion : public QWidget {

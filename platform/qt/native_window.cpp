@@ -286,6 +286,7 @@ void NativeWindow::create_control(int n)
     case ControlKind::Button: {
         auto* button = new QPushButton(this);
         button->setAutoDefault(false);
+        button->setDefault(d.default_button); // drawn as the button Enter presses
         button->setFlat(d.flat);
         if (!d.icon.empty()) {
             QPixmap icon = host_.resource_pixmap(d.icon);
@@ -753,6 +754,14 @@ QWidget* NativeWindow::focus_target() const
     QWidget* target = focus ? key_widget(focus) : nullptr;
     if (!target || !target->isVisibleTo(this)) return const_cast<NativeWindow*>(this);
     return target;
+}
+
+void NativeWindow::flash(int control)
+{
+    QWidget* target = control_widget(control);
+    if (!target || !target->isVisibleTo(this)) return;
+    if (!flash_) flash_ = new FlashOverlay(this);
+    flash_->flash(target);
 }
 
 bool NativeWindow::has_runtime_focus() const { return focus_target()->hasFocus(); } // follows focus proxies

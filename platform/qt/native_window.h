@@ -31,6 +31,7 @@ class QPlainTextEdit;
 
 namespace rt::qt {
 
+class FlashOverlay;
 class TextLabel;
 
 // What a window needs from the backend around it.
@@ -66,6 +67,9 @@ public:
     void show_focus();
     // True when Qt's keyboard focus is on that widget.
     bool has_runtime_focus() const;
+    // The visual bell on a control: its widget shown highlighted for a
+    // moment (a hidden control is not flashed).
+    void flash(int control);
 
     QWidget* control_widget(int control) const;
     QWidget* key_widget(int control) const;
@@ -128,6 +132,7 @@ private:
     std::vector<ControlView> views_; // control n at index n - 1
     int applying_ = 0;
     bool opened_ = false;
+    FlashOverlay* flash_ = nullptr; // made on the first flash; a child of the window
 };
 
 } // namespace rt::qt

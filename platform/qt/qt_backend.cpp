@@ -154,6 +154,7 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     std::map<const Window*, std::unique_ptr<qt::NativeWindow>> windows;
     std::map<std::string, QPixmap> pixmaps;
     std::vector<unsigned> beeps;
+    std::vector<std::string> flashes;
     std::vector<MessageBoxRequest> messages;
     Cursor cursor = Cursor::Default;
     bool cursor_overridden = false;
@@ -288,6 +289,12 @@ void QtBackend::beep(unsigned beep_type)
     QApplication::beep();
 }
 
+void QtBackend::flash_control(Window& window, int control)
+{
+    impl_->flashes.push_back(window.control_description(control).name);
+    if (qt::NativeWindow* native = impl_->find(window)) native->flash(control);
+}
+
 int QtBackend::message_box(const MessageBoxRequest& request)
 {
     impl_->messages.push_back(request);
@@ -340,6 +347,7 @@ bool QtBackend::save_screenshot(Window& window, const std::string& path)
 // For tests
 
 const std::vector<unsigned>& QtBackend::beeps() const { return impl_->beeps; }
+const std::vector<std::string>& QtBackend::flashes() const { return impl_->flashes; }
 const std::vector<MessageBoxRequest>& QtBackend::messages() const { return impl_->messages; }
 Cursor QtBackend::cursor() const { return impl_->cursor; }
 void QtBackend::set_idle_hook(std::function<bool()> hook) { impl_->idle_hook = std::move(hook); }

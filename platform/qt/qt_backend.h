@@ -57,12 +57,15 @@ public:
     WaitResult wait_for_input(std::optional<std::int64_t> deadline_ms) override;
     std::int64_t now_ms() override;
     void beep(unsigned beep_type) override;
+    void flash_control(Window& window, int control) override;
     int message_box(const MessageBoxRequest& request) override;
     void set_cursor(Cursor cursor) override;
     bool save_screenshot(Window& window, const std::string& path) override;
 
     // --- What was shown (for tests)
     const std::vector<unsigned>& beeps() const;
+    // The controls flashed (flash_control), by name, in order.
+    const std::vector<std::string>& flashes() const;
     const std::vector<MessageBoxRequest>& messages() const;
     Cursor cursor() const;
 

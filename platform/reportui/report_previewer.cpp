@@ -181,7 +181,17 @@ struct AskPagesControls {
     static constexpr int Cancel = 5;
 };
 
-WindowDescription AskPagesDescription()
+// Lists of pages that a report of `page_count` pages takes, to show as
+// examples: "1" for one page, "1-2 or 2" for two, "1-5 or 1,3" for five.
+std::string PageListExamples(int page_count)
+{
+    const std::string last = std::to_string(page_count);
+    if (page_count <= 1) return "1";
+    if (page_count == 2) return "1-2 or 2";
+    return "1-" + last + " or 1,3";
+}
+
+WindowDescription AskPagesDescription(int page_count)
 {
     WindowDescription d;
     d.title = "Pages to Print";
@@ -203,13 +213,14 @@ WindowDescription AskPagesDescription()
     ControlDescription hint;
     hint.name = "?PAGES:HINT";
     hint.kind = ControlKind::String;
-    hint.text = "For example: 1-2 or 1,3";
+    hint.text = "For example: " + PageListExamples(page_count);
     hint.at = {40, 20, 138, 8};
     ControlDescription ok;
     ok.name = "?OK";
     ok.kind = ControlKind::Button;
     ok.text = "&OK";
     ok.at = {84, 36, 44, 14};
+    ok.default_button = true; // Enter in the pages field presses it
     ControlDescription cancel;
     cancel.name = "?CANCEL";
     cancel.kind = ControlKind::Button;
@@ -254,9 +265,11 @@ public:
         if (window_.event_control() != AskPagesControls::Ok) return LevelGoOn;
         result = ParsePageList(text_.trimmed(), page_count_);
         if (!result) {
-            MessageDialog("Type page numbers from 1 to " + std::to_string(page_count_) +
-                              ", for example 1-" + std::to_string(page_count_) + " or 1,3.",
-                          "Pages to Print", ICON_Exclamation, BUTTON_OK);
+            const std::string text = page_count_ == 1
+                                         ? std::string("The report has one page: type 1.")
+                                         : "Type page numbers from 1 to " + std::to_string(page_count_) +
+                                               ", for example " + PageListExamples(page_count_) + ".";
+            MessageDialog(text, "Pages to Print", ICON_Exclamation, BUTTON_OK);
             window_.focus(AskPagesControls::Pages, 0, 0);
             return LevelHandled;
         }
@@ -310,7 +323,7 @@ std::optional<std::vector<int>> AskPagesToPrint(int page_count, std::string_view
 {
     if (page_count < 1) return std::nullopt;
     FixedString<255> text(current);
-    Window window(AskPagesDescription(), {Bind(&text)});
+    Window window(AskPagesDescription(page_count), {Bind(&text)});
     AskPagesController controller(window, text, page_count, settings);
     if (controller.RunProcedure() != 1) return std::nullopt;
     return controller.result;

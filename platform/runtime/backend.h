@@ -14,7 +14,8 @@
 //     does not take over comes back through deliver_key for the widget to
 //     apply (typing, cursor movement, a line break in a multi-line box);
 //   - waits for input when the runtime asks, and tells the time;
-//   - beeps, shows message boxes, sets the mouse cursor.
+//   - beeps, flashes a control (a visual bell), shows message boxes, sets
+//     the mouse cursor.
 //
 // Threading: one thread. The runtime calls the backend only from the thread
 // that runs the event loops, and input functions must be called from it too
@@ -127,6 +128,11 @@ public:
 
     // --- Services
     virtual void beep(unsigned beep_type) = 0;
+    // A visual bell: shows `control` of `window` highlighted for a moment
+    // and then as before, so that the user sees which control a beep is
+    // about (on many desktops the bell itself is silent). It must not take
+    // the focus or the keyboard, and ends by itself.
+    virtual void flash_control(Window& window, int control) = 0;
     // Shows a modal message box and returns the button chosen (a
     // MessageButton). Runs its own native loop; no runtime events meanwhile.
     virtual int message_box(const MessageBoxRequest& request) = 0;

@@ -2,14 +2,14 @@
 
 #include "platform/runtime/binding.h"
 
-#include <cstring>
+#include <limits>
 
 namespace rt {
 
 namespace {
 
-// The whole-number part of plain decimal text reduced modulo 2^bits into the
-// two's-complement range of a signed type, or the unsigned range.
+// The whole-number part of plain decimal text, when the type can hold it;
+// a number outside the type's range is refused and the variable keeps its value.
 template <class Integer>
 bool WriteWhole(void* address, std::string_view text)
 {
@@ -19,23 +19,10 @@ bool WriteWhole(void* address, std::string_view text)
     Decimal::Integer scale = 1;
     for (int i = 0; i < Decimal::kFractionDigits; ++i) scale *= 10;
     whole /= scale;
-    constexpr int bits = static_cast<int>(sizeof(Integer) * 8);
-    Decimal::Integer modulus = Decimal::Integer(1) << bits;
-    Decimal::Integer reduced = whole % modulus;
-    if (reduced < 0) reduced += modulus;
-    // `reduced` is now 0 .. 2^bits - 1: the bit pattern of the result.
-    unsigned long long pattern = static_cast<unsigned long long>(reduced);
-    Integer result;
-    if constexpr (sizeof(Integer) == 1) {
-        result = static_cast<Integer>(static_cast<std::uint8_t>(pattern));
-    } else if constexpr (sizeof(Integer) == 2) {
-        std::uint16_t u = static_cast<std::uint16_t>(pattern);
-        std::memcpy(&result, &u, sizeof result);
-    } else {
-        std::uint32_t u = static_cast<std::uint32_t>(pattern);
-        std::memcpy(&result, &u, sizeof result);
-    }
-    *static_cast<Integer*>(address) = result;
+    if (whole < Decimal::Integer(std::numeric_limits<Integer>::min()) ||
+        whole > Decimal::Integer(std::numeric_limits<Integer>::max()))
+        return false;
+    *static_cast<Integer*>(address) = static_cast<Integer>(static_cast<long long>(whole));
     return true;
 }
 
@@ -66,15 +53,6 @@ Binding BindMoney(M* variable)
 }
 
 } // namespace
-
-namespace detail {
-
-std::optional<std::string> ReadFixedText(const void* address, std::size_t size)
-{
-    return std::string(static_cast<const char*>(address), size);
-}
-
-} // namespace detail
 
 Binding Bind(std::uint8_t* variable)
 {

@@ -6,12 +6,13 @@
 // Numbers travel as plain decimal text ("-1234.5"); texts as themselves.
 // Kinds of variables and how a store converts (never undefined behaviour):
 //   uint8_t (BYTE), int16_t (SHORT), int32_t (LONG): the value's fraction is
-//     cut toward zero, then the whole number is reduced modulo 2^8, 2^16 or
-//     2^32 into the type's two's-complement range, as a C cast would.
-//     Examples for BYTE: 255 -> 255, 256 -> 0, 300 -> 44, -1 -> 255, 7.9 -> 7.
+//     cut toward zero; a whole number outside the type's range is refused
+//     (the store fails, the variable is unchanged), never wrapped around.
+//     Examples for BYTE: 255 -> 255, 7.9 -> 7, -0.5 -> 0; 256, 300 and -1 are refused.
 //   double (REAL): the nearest double. Read back with 15 significant digits,
 //     so 0.1 shows as 0.1.
-//   rt::FixedString<N> (STRING(n)): cut at N characters, blank-padded.
+//   rt::FixedString<N> (STRING(n)): cut at N characters (not bytes: "é" is
+//     one character), blank-padded.
 //   rt::Money11, rt::Money13: rounded half away from zero to 2 places; a value
 //     that does not fit is refused (the store fails, the variable is unchanged).
 //
@@ -51,6 +52,7 @@ public:
     ValueKind kind() const { return kind_; }
     bool is_number() const { return kind_ != ValueKind::Text; }
     const void* address() const { return address_; }
+    // The characters a text variable holds (0 for numbers).
     std::size_t text_capacity() const { return capacity_; }
 
     std::optional<std::string> read() const { return read_(address_); }
@@ -71,17 +73,13 @@ Binding Bind(double* variable);
 Binding Bind(Money11* variable);
 Binding Bind(Money13* variable);
 
-namespace detail {
-std::optional<std::string> ReadFixedText(const void* address, std::size_t size);
-}
-
 template <std::size_t N>
 Binding Bind(FixedString<N>* variable)
 {
     return Binding(
         ValueKind::Text, variable,
         [](const void* address) {
-            return detail::ReadFixedText(static_cast<const FixedString<N>*>(address)->data(), N);
+            return std::optional<std::string>(static_cast<const FixedString<N>*>(address)->str());
         },
         [](void* address, std::string_view text) {
             static_cast<FixedString<N>*>(address)->assign(text);

@@ -212,6 +212,7 @@ int WindowController::OnRejected()
         int control = window_->event_control();
         window_->refresh(control, control);
         window_->focus(control, 0, 0);
+        ControlFlash(control); // the value snapped back: show where
     }
     return LevelGoOn;
 }

@@ -163,7 +163,7 @@ public:
     virtual int OnControlEvent();
     virtual int OnNewSelection();
     // Beeps (the simple beep), redisplays the rejected control from its
-    // variable and gives it the focus; 0.
+    // variable, gives it the focus and flashes it (ControlFlash); 0.
     virtual int OnRejected();
     virtual int OnSelected();
     // EVENT_OpenWindow: OnOpened the first time, then the focus to FIRSTFIELD

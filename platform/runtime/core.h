@@ -157,6 +157,9 @@ struct Window::Impl {
     // Actions of the user
     void navigate(bool forward, int key);
     void key(int key_code, const std::optional<std::string>& typed_text);
+    // Enter completed the focused field: presses the window's default
+    // button, if it has one that is enabled and shown.
+    void press_default_button(int key_code);
     // Alt with the letter or digit that a caption underlines ("&OK"); false
     // when no enabled, visible control has it.
     bool mnemonic(int virtual_key);

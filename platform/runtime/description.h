@@ -126,6 +126,8 @@ struct ControlDescription {
     bool immediate = false;            // Imm: typing raises NewSelection at once
     bool single_line = true;           // text boxes: false for a multi-line box
     bool flat = false;                 // buttons: no border
+    bool default_button = false;       // buttons: Enter that completes a field of the
+                                       // window presses it (a dialog's OK)
     std::string tooltip{};
     std::string message{};             // status-bar message
     std::string help{};                // Hlp

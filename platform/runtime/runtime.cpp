@@ -285,6 +285,14 @@ void ClearKeybdEventLog() { Core::get().keybd_log.clear(); }
 // ---------------------------------------------------------------------------
 // Services
 
+void ControlFlash(int control)
+{
+    Backend* backend = Core::get().backend;
+    Window* window = ActiveWindow();
+    if (backend && window && control >= 1 && control <= window->control_count())
+        backend->flash_control(*window, control);
+}
+
 void MessageBeep(unsigned beep_type)
 {
     if (Backend* b = Core::get().backend) b->beep(beep_type);

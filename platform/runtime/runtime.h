@@ -86,6 +86,8 @@ void ClearKeybdEventLog();
 // The simple beep is 0xFFFFFFFF.
 inline constexpr unsigned BEEP_Simple = 0xFFFFFFFFu;
 void MessageBeep(unsigned beep_type = BEEP_Simple);
+// The visual bell on a control of the active window (Backend::flash_control).
+void ControlFlash(int control);
 
 // Shows a modal message box through the backend and returns the button
 // chosen (MessageButton). An empty caption gives "Message"; buttons 0 gives

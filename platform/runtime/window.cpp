@@ -3,6 +3,7 @@
 
 #include "platform/runtime/window.h"
 #include "platform/base/text.h"
+#include "platform/base/utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -299,7 +300,9 @@ bool Window::Impl::store_text(ControlRecord& r, const std::string& text)
         stored = text;
     }
     if (!stored) return false;
-    if (r.binding->text_capacity() > 0 && rt::TrimRightBlanks(*stored).size() > r.binding->text_capacity()) return false;
+    if (r.binding->text_capacity() > 0 &&
+        rt::CharacterCount(rt::TrimRightBlanks(*stored)) > r.binding->text_capacity())
+        return false;
     return r.binding->write(*stored);
 }
 
@@ -669,6 +672,17 @@ bool Window::Impl::mnemonic(int virtual_key)
     return false;
 }
 
+void Window::Impl::press_default_button(int key_code)
+{
+    for (const ControlRecord& r : controls) {
+        if (r.description->kind == ControlKind::Button && r.description->default_button && r.state.enabled &&
+            r.state.visible) {
+            push(EVENT_Accepted, r.number, key_code);
+            return;
+        }
+    }
+}
+
 void Window::Impl::key(int key_code, const std::optional<std::string>& typed_text)
 {
     Backend* backend = Core::get().backend;
@@ -691,7 +705,7 @@ void Window::Impl::key(int key_code, const std::optional<std::string>& typed_tex
             if (key_code == UpKey) return spin(c, SpinDirection::Up, key_code);
             if (key_code == DownKey) return spin(c, SpinDirection::Down, key_code);
             if (key_code == EnterKey) {
-                complete_field(key_code);
+                if (complete_field(key_code)) press_default_button(key_code);
                 return;
             }
             break;
@@ -705,8 +719,8 @@ void Window::Impl::key(int key_code, const std::optional<std::string>& typed_tex
             if (key_code == EnterKey) {
                 if (r->description->kind == ControlKind::List) {
                     push(EVENT_Accepted, c, key_code);
-                } else {
-                    complete_field(key_code);
+                } else if (complete_field(key_code)) {
+                    press_default_button(key_code);
                 }
                 return;
             }
@@ -728,14 +742,14 @@ void Window::Impl::key(int key_code, const std::optional<std::string>& typed_tex
             break;
         case ControlKind::Entry:
             if (key_code == EnterKey) {
-                complete_field(key_code);
+                if (complete_field(key_code)) press_default_button(key_code);
                 return;
             }
             break;
         case ControlKind::Text:
         case ControlKind::RichText:
             if (key_code == EnterKey && r->description->single_line && r->description->kind == ControlKind::Text) {
-                complete_field(key_code);
+                if (complete_field(key_code)) press_default_button(key_code);
                 return;
             }
             break;

@@ -171,6 +171,68 @@ TEST_F(ShellOpenerTest, StartsNothingForAnotherOperationOrAMissingDirectory)
     EXPECT_EQ(rt::ShellExecuteLog().size(), 2u);
 }
 
+// An empty or relative PATH entry names a folder relative to the working
+// directory: an opener planted there never runs, only the one found in an
+// absolute entry does.
+TEST_F(ShellOpenerTest, LooksTheOpenerUpInAbsolutePathEntriesOnly)
+{
+    const fs::path planted_log = folder_.path() / "planted.log";
+    for (const fs::path& folder : {work_, work_ / "bin"}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho planted >> '" << planted_log.string() << "'\n";
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    }
+    const std::string absolute = (folder_.path() / "bin").string();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {":" + absolute, true},       // an empty entry first
+        {absolute + ":", true},       // an empty entry last
+        {".:" + absolute, true},
+        {"bin:" + absolute, true},
+        {"bin:.:", false},            // no absolute entry: nothing runs
+    };
+    for (const auto& [path, found] : cases) {
+        SCOPED_TRACE("PATH=" + path);
+        std::error_code ignored;
+        fs::remove(log_, ignored);
+        setenv("PATH", path.c_str(), 1);
+        const std::intptr_t result = rt::ShellExecuteA(0, "open", "mailto:a@b.example", "", work_.string(), 1);
+        ASSERT_TRUE(rt::WaitForShellOpeners(std::chrono::seconds(10)));
+        EXPECT_FALSE(fs::exists(planted_log));
+        if (found) {
+            EXPECT_GT(result, 32);
+            EXPECT_EQ(Lines(log_),
+                      (std::vector<std::string>{"cwd=" + work_.string(), "argc=1", "arg=mailto:a@b.example"}));
+        } else {
+            EXPECT_EQ(result, rt::SHELL_ERROR_FILE_NOT_FOUND);
+            EXPECT_FALSE(fs::exists(log_));
+        }
+    }
+}
+
+// Linux has no short names to keep a deep current directory within the 255
+// characters the links hand over, so the working directory arrives cut
+// short and names no folder: the opener still runs, in the current
+// directory, and the recorded call keeps the cut directory.
+TEST_F(ShellOpenerTest, RunsTheOpenerInTheCurrentDirectoryWhenItArrivesCutShort)
+{
+    fs::path deep = work_;
+    while (deep.string().size() <= 300) deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    const fs::path saved = fs::current_path();
+    struct Restore {
+        const fs::path& saved;
+        ~Restore() { fs::current_path(saved); }
+    } restore{saved};
+    fs::current_path(deep);
+
+    const std::string cut = rt::ShortPathOf("").substr(0, 255);
+    ASSERT_FALSE(fs::is_directory(cut));
+    EXPECT_GT(rt::ShellExecuteA(7, "open", "mailto:a@b.example", "", cut, 1), 32);
+    ASSERT_TRUE(rt::WaitForShellOpeners(std::chrono::seconds(10)));
+    EXPECT_EQ(Lines(log_), (std::vector<std::string>{"cwd=" + deep.string(), "argc=1", "arg=mailto:a@b.example"}));
+    EXPECT_EQ(rt::ShellExecuteLog(), (std::vector<rt::ShellExecuteCall>{{7, "open", "mailto:a@b.example", "", cut, 1}}));
+}
+
 TEST(ShortPath, IsThePathItselfAndTheCurrentDirectoryForAnEmptyOne)
 {
     EXPECT_EQ(rt::ShortPathOf(""), fs::current_path().string());
@@ -565,7 +627,7 @@ TEST_F(CalculatorControllerTest, ContactLinksHandTheLabelsToTheShell)
     EXPECT_EQ(expected[2].file.back(), ' '); // the cut falls just after a blank
 }
 
-TEST_F(CalculatorControllerTest, ClearResetsTheInputsButNotTimes)
+TEST_F(CalculatorControllerTest, ClearResetsTheInputsAndGivesTimesTheMonthlyBound)
 {
     screen.then([&](rt::HeadlessBackend& s) {
         IncomeCalcVariables& v = procedure.variables;
@@ -587,8 +649,8 @@ TEST_F(CalculatorControllerTest, ClearResetsTheInputsButNotTimes)
         EXPECT_TRUE(v.inputs.L_LOANREPAY.is_zero());
         EXPECT_EQ(v.L_PERIODTYPE.str(), "M");
         EXPECT_EQ(v.L_AGERANGE, 1);
-        EXPECT_EQ(v.L_PERIODCALC, 5);
-        EXPECT_EQ(procedure.window->get(procedure.controls.periodCalc, rt::Property::RangeHigh).number(), 365);
+        EXPECT_EQ(v.L_PERIODCALC, 5); // within the monthly bound: kept
+        EXPECT_EQ(procedure.window->get(procedure.controls.periodCalc, rt::Property::RangeHigh).number(), 11);
         EXPECT_EQ(s.text("?L:PERIODTYPE"), " Monthly");
         EXPECT_EQ(s.text("?L:MONTHLYSALARY"), "0.00");
         s.close();

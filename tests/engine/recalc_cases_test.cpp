@@ -84,4 +84,30 @@ TEST(RecalcLine, AnswersJunkWithAnErrorAndKeepsTheYearsInOrder)
     EXPECT_LT(answer.find("\"2023\""), answer.find("\"2022\""));
 }
 
+// A line nested far too deep is refused without building it (writing it out
+// again would recurse once per level), and the next line is answered.
+TEST(RecalcLine, RefusesALineNestedTooDeepAndAnswersTheNext)
+{
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    for (const std::string& line : {R"({"name":)" + deep + "}", deep}) {
+        EXPECT_EQ(quorva::RecalcLine(line), R"({"error":"request: nested deeper than 100 levels"})");
+    }
+    const std::string nested_name = R"({"name":)" + std::string(99, '[') + std::string(99, ']') + "}";
+    EXPECT_EQ(quorva::RecalcLine(nested_name).find("error"), std::string::npos);
+    EXPECT_EQ(quorva::RecalcLine(R"({"salary":"1.00"})").rfind(R"({"2024":{"taxable":"1.00")", 0), 0u);
+}
+
+// A NUL byte, raw or escaped, neither ends the line nor the error text.
+TEST(RecalcLine, ANulCutsNeitherTheLineNorTheErrorText)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"salary":"1.00"})"s + '\0' + "junk", R"({"error":"request: not valid JSON"})"},
+        {R"({"name":"a)"s + '\0' + R"(b"})", R"({"error":"request: not valid JSON"})"},
+        {R"({"x\u0000y":1})", R"({"error":"unknown key: x\u0000y"})"},
+        {R"({"salary":"1\u00002"})", R"({"error":"salary: not a decimal amount with at most 2 places: 1\u00002"})"},
+    };
+    for (const auto& [line, answer] : cases) EXPECT_EQ(quorva::RecalcLine(line), answer) << line;
+}
+
 } // namespace

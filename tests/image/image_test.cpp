@@ -6,15 +6,40 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
+
+// Every request for memory through operator new (the decoders' pixel
+// buffers among them) is watched: the largest since the last reset is kept,
+// and one above 256 MiB is refused rather than granted, so a fault costs a
+// failed test and not a gigabyte.
+std::atomic<std::size_t> largest_request{0};
+
+void* operator new(std::size_t size)
+{
+    std::size_t seen = largest_request.load();
+    while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
+    }
+    if (size > (std::size_t{256} << 20)) throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+// GCC takes the free() of memory from the operator new above for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -234,9 +259,9 @@ TEST(DamagedImages, AreRefusedCleanly)
     EXPECT_FALSE(rt::DecodePng(png_bad_data).has_value());
 }
 
-TEST(DamagedImages, OversizedHeaderIsRefusedBeforeAllocating)
+// A small valid file whose header is changed to declare width x height.
+Bytes PngDeclaring(std::uint32_t width, std::uint32_t height)
 {
-    // A valid PNG whose header claims 100000 x 100000 pixels (CRC fixed up).
     Bytes png = EncodePng(1, 1, PNG_FORMAT_RGBA, {1, 2, 3, 4});
     auto put32 = [&png](std::size_t at, std::uint32_t v) {
         png[at] = static_cast<std::uint8_t>(v >> 24);
@@ -244,11 +269,48 @@ TEST(DamagedImages, OversizedHeaderIsRefusedBeforeAllocating)
         png[at + 2] = static_cast<std::uint8_t>(v >> 8);
         png[at + 3] = static_cast<std::uint8_t>(v);
     };
-    put32(16, 100000); // IHDR width
-    put32(20, 100000); // IHDR height
+    put32(16, width);  // IHDR width
+    put32(20, height); // IHDR height
     const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)); // "IHDR" + 13 data bytes
     put32(29, crc);
-    EXPECT_FALSE(rt::DecodePng(png).has_value());
+    return png;
+}
+
+Bytes JpegDeclaring(std::uint16_t width, std::uint16_t height)
+{
+    Bytes jpeg = EncodeJpeg(8, 8, 3, RgbOf(Quadrants(8, 8)));
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) { // start of frame: length, precision, height, width
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no start-of-frame marker";
+    return jpeg;
+}
+
+// A few hundred bytes that declare a huge picture are refused before the
+// pixel memory is taken: no request for more than a few megabytes is made.
+TEST(DamagedImages, OversizedHeaderIsRefusedBeforeAllocating)
+{
+    const std::pair<std::string, Bytes> cases[] = {
+        {"PNG 100000 x 100000", PngDeclaring(100000, 100000)},
+        {"PNG 16384 x 16384", PngDeclaring(16384, 16384)},
+        {"PNG 16384 x 4097", PngDeclaring(16384, 4097)},
+        {"JPEG 16384 x 16384", JpegDeclaring(16384, 16384)},
+        {"JPEG 8192 x 8192", JpegDeclaring(8192, 8192)},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name + ", " + std::to_string(file.size()) + " bytes");
+        largest_request = 0;
+        std::optional<rt::Image> image;
+        EXPECT_NO_THROW(image = rt::DecodeImage(file));
+        EXPECT_FALSE(image.has_value());
+        EXPECT_LT(largest_request.load(), std::size_t{4} << 20);
+    }
 }
 
 } // namespace

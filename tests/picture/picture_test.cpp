@@ -261,9 +261,16 @@ TEST(StringPicture, TypedTextLongerThanWidthIsRefused)
     Picture s255 = P("s255");
     EXPECT_EQ(rt::ParseString(s255, std::string(255, 'x')), std::string(255, 'x'));
     EXPECT_EQ(rt::ParseString(s255, std::string(256, 'x')), std::nullopt);
-    // Widths count bytes: two-byte letters fill a field twice as fast.
-    EXPECT_EQ(rt::ParseString(P("s4"), "\xC3\xA9\xC3\xA9"), "\xC3\xA9\xC3\xA9");
-    EXPECT_EQ(rt::ParseString(P("s3"), "\xC3\xA9\xC3\xA9"), std::nullopt);
+    // Widths count characters: "é" is one, though two bytes of UTF-8.
+    const std::string e_acute = "\xC3\xA9";
+    std::string accented_255;
+    for (int i = 0; i < 255; ++i) accented_255 += e_acute;
+    EXPECT_EQ(rt::ParseString(s255, accented_255), accented_255);
+    EXPECT_EQ(rt::ParseString(s255, accented_255 + "x"), std::nullopt);
+    EXPECT_EQ(rt::FormatString(s255, accented_255), accented_255);
+    EXPECT_EQ(rt::FormatString(s255, accented_255 + e_acute), std::string(255, '#'));
+    EXPECT_EQ(rt::ParseString(P("s2"), e_acute + e_acute), e_acute + e_acute);
+    EXPECT_EQ(rt::ParseString(P("s1"), e_acute + e_acute), std::nullopt);
 }
 
 } // namespace

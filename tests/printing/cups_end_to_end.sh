@@ -41,15 +41,43 @@ chmod 755 "$WORK"
 CUPSD_PID=""
 FOUND=""
 
+# "lpstat -r" ends with status 0 whether a scheduler answers or not; only
+# its words tell.
+scheduler_answers() {
+    [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]
+}
+
+# What the scheduler knew when the test failed (asked while it still runs):
+# its printers and their states, the default, every job with its state and
+# reasons; then its log, and what cups-pdf wrote since printing started.
+report_failure() {
+    if [ -n "$CUPSD_PID" ] && $SUDO kill -0 "$CUPSD_PID" 2>/dev/null; then
+        echo "--- scheduler state (lpstat -t)" >&2
+        LC_ALL=C lpstat -t >&2 2>&1
+        echo "--- jobs, completed ones too (lpstat -W all -l -o)" >&2
+        LC_ALL=C lpstat -W all -l -o >&2 2>&1
+    elif [ -n "$CUPSD_PID" ]; then
+        echo "--- the scheduler had stopped; its own output:" >&2
+        cat "$WORK/log/cupsd.out" >&2
+    fi
+    for log in error_log page_log; do
+        if [ -s "$WORK/log/$log" ]; then
+            echo "--- scheduler $log" >&2
+            tail -n 200 "$WORK/log/$log" >&2
+        fi
+    done
+    if [ -f "$WORK/printing-starts" ] && [ -d "${OUT:-}" ]; then
+        echo "--- PDFs written into $OUT since printing started" >&2
+        find "$OUT" -maxdepth 1 -name '*.pdf' -newer "$WORK/printing-starts" -exec ls -l {} + >&2 2>/dev/null
+    fi
+}
+
 cleanup() {
     status=$?
+    [ "$status" -ne 0 ] && [ "$status" -ne "$SKIP" ] && report_failure
     if [ -n "$CUPSD_PID" ]; then
         $SUDO kill "$CUPSD_PID" 2>/dev/null
         wait "$CUPSD_PID" 2>/dev/null
-    fi
-    if [ "$status" -ne 0 ] && [ -f "$WORK/log/error_log" ]; then
-        echo "--- scheduler log" >&2
-        tail -n 40 "$WORK/log/error_log" >&2
     fi
     [ -n "$FOUND" ] && [ "$status" -eq 0 ] && rm -f "$FOUND"
     $SUDO rm -rf "$WORK"
@@ -103,15 +131,14 @@ $SUDO /usr/sbin/cupsd -f -c "$WORK/root/cupsd.conf" -s "$WORK/root/cups-files.co
 CUPSD_PID=$!
 
 tries=0
-until lpstat -r >/dev/null 2>&1; do
-    if ! kill -0 "$CUPSD_PID" 2>/dev/null; then
-        cat "$WORK/log/cupsd.out" >&2
+until scheduler_answers; do
+    if ! $SUDO kill -0 "$CUPSD_PID" 2>/dev/null; then
         if [ -z "$SUDO" ] && grep -qi "permission\|operation not permitted" "$WORK/log/cupsd.out"; then
+            cat "$WORK/log/cupsd.out" >&2
             echo "SKIPPED: the CUPS scheduler cannot run on this machine." >&2
             CUPSD_PID=""
             exit $SKIP
         fi
-        CUPSD_PID=""
         fail "the CUPS scheduler stopped at start"
     fi
     tries=$((tries + 1))

@@ -145,23 +145,34 @@ TEST_F(QtWindowTest, NavigatorMovesTheFocusAsInTheHeadlessBackend)
     EXPECT_EQ(seen[16].period, "M");
 }
 
-TEST_F(QtWindowTest, TypedSpinValueIsStoredWhenLeftAndARefusedOneBeeps)
+// A refused value beeps and flashes the field (a visual bell, since the
+// bell is often silent): a framed overlay lies over the spin for a moment,
+// takes neither the focus nor the keys, and goes away by itself.
+TEST_F(QtWindowTest, TypedSpinValueIsStoredWhenLeftAndARefusedOneBeepsAndFlashes)
 {
     Variables v;
     rt::Window window(MainDescription(), v.main_bindings());
     MainController controller(window, v);
     std::string shown_after_refusal;
+    bool flash_over_the_spin = false;
+    bool flash_ended = false;
     then([&] {
         press(Qt::Key_Tab); // into Times: its whole text is selected
     });
     then([&] {
         ASSERT_EQ(focus(), TIMES);
+        EXPECT_EQ(native(window)->findChild<QWidget*>("rt_flash"), nullptr);
         type("50"); // beyond the range 1..11
         press(Qt::Key_Tab);
     });
     then([&] {
         shown_after_refusal = LineText(key_widget(TIMES));
         EXPECT_EQ(focus(), TIMES);
+        EXPECT_EQ(QApplication::focusWidget(), key_widget(TIMES));
+        if (QWidget* overlay = native(window)->findChild<QWidget*>("rt_flash")) {
+            flash_over_the_spin = overlay->isVisible() && overlay->geometry().contains(widget(TIMES)->geometry());
+            flash_ended = QTest::qWaitFor([overlay] { return overlay->isHidden(); }, 10000);
+        }
         EXPECT_EQ(QApplication::focusWidget(), key_widget(TIMES));
         type("7"); // replaces the text, selected again after the refusal
         press(Qt::Key_Tab);
@@ -181,6 +192,9 @@ TEST_F(QtWindowTest, TypedSpinValueIsStoredWhenLeftAndARefusedOneBeeps)
     EXPECT_EQ(v.times, 7);
     EXPECT_EQ(v.amount.to_plain_string(), "1234.50");
     EXPECT_THAT(backend.beeps(), ElementsAre(rt::BEEP_Simple));
+    EXPECT_THAT(backend.flashes(), ElementsAre("?TIMES"));
+    EXPECT_TRUE(flash_over_the_spin);
+    EXPECT_TRUE(flash_ended);
     EXPECT_THAT(controller.only({rt::EVENT_Accepted, rt::EVENT_Rejected}),
                 ElementsAre(Seen{rt::EVENT_Rejected, TIMES}, Seen{rt::EVENT_Accepted, TIMES},
                             Seen{rt::EVENT_Accepted, AMOUNT}));

@@ -197,6 +197,67 @@ TEST_F(PreviewTest, PagesDialogRefusesPagesOutsideTheReportAndCancelKeepsTheChoi
     EXPECT_THAT(previewer.pages_to_print(), ElementsAre(1, 2, 3));
 }
 
+TEST_F(PreviewTest, EnterInThePagesFieldPressesOk)
+{
+    screen.then([](HeadlessBackend& s) { s.click("?PAGESTOPRINT"); });
+    screen.then([](HeadlessBackend& s) {
+        s.type("2-3");
+        s.press("Enter");
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Print Preview");
+        s.click("?PRINT");
+    });
+    EXPECT_EQ(Show(3), 1);
+    EXPECT_THAT(previewer.pages_to_print(), ElementsAre(2, 3));
+}
+
+// The hint's examples are lists the dialog takes for that report, also for
+// the one-page report this program prints; so are those of the message
+// that refuses a list.
+class PagesDialogExamples : public PreviewTest, public ::testing::WithParamInterface<int> {};
+
+std::vector<std::string> Examples(std::string text, std::string_view before)
+{
+    std::vector<std::string> examples;
+    const std::size_t at = text.find(before);
+    if (at == std::string::npos) return examples;
+    text = text.substr(at + before.size());
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    for (std::size_t start = 0;;) {
+        const std::size_t or_at = text.find(" or ", start);
+        examples.push_back(text.substr(start, or_at == std::string::npos ? std::string::npos : or_at - start));
+        if (or_at == std::string::npos) break;
+        start = or_at + 4;
+    }
+    return examples;
+}
+
+TEST_P(PagesDialogExamples, NameOnlyListsThatTheDialogTakes)
+{
+    const int pages = GetParam();
+    std::string hint;
+    screen.then([](HeadlessBackend& s) { s.click("?PAGESTOPRINT"); });
+    screen.then([&](HeadlessBackend& s) {
+        hint = s.text("?PAGES:HINT");
+        s.type(std::to_string(pages + 1));
+        s.press("Enter");
+    });
+    screen.then([](HeadlessBackend& s) { s.click("?CANCEL"); });
+    screen.then([](HeadlessBackend& s) { s.click("?EXIT"); });
+    Show(pages);
+    const std::vector<std::string> in_hint = Examples(hint, "For example: ");
+    ASSERT_FALSE(in_hint.empty()) << hint;
+    ASSERT_EQ(screen.messages().size(), 1u);
+    const std::string refusal = screen.messages()[0].request.text;
+    std::vector<std::string> all = in_hint;
+    for (const std::string& example : Examples(refusal, "for example ")) all.push_back(example);
+    for (const std::string& example : all)
+        EXPECT_TRUE(rt::ParsePageList(example, pages).has_value()) << example << " in: " << hint << " / " << refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(PageCounts, PagesDialogExamples, ::testing::Values(1, 2, 3, 12));
+
 TEST_F(PreviewTest, ConfirmPagesAsksBeforePrintAndCancelStaysInThePreview)
 {
     previewer.CONFIRMPAGES = 1;

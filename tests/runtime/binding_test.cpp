@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/runtime/binding.h"
 #include "platform/runtime/keys.h"
@@ -14,35 +16,51 @@ namespace {
 struct WholeCase {
     const char* name;
     const char* stored;
-    int byte;   // what a BYTE holds afterwards
-    int short_; // what a SHORT holds
+    std::optional<int> byte;   // what a BYTE holds afterwards; nullopt: refused
+    std::optional<int> short_; // what a SHORT holds; nullopt: refused
 };
 
 class WholeNumbers : public ::testing::TestWithParam<WholeCase> {};
 
-TEST_P(WholeNumbers, CutTowardZeroThenReducedIntoTheType)
+// A refused store leaves the variable as it was (here 9).
+TEST_P(WholeNumbers, CutTowardZeroAndRefusedOutsideTheType)
 {
     const WholeCase& c = GetParam();
-    std::uint8_t b = 0;
-    std::int16_t s = 0;
-    ASSERT_TRUE(rt::Bind(&b).write(c.stored));
-    ASSERT_TRUE(rt::Bind(&s).write(c.stored));
-    EXPECT_EQ(b, c.byte);
-    EXPECT_EQ(s, c.short_);
-    EXPECT_EQ(*rt::Bind(&b).read(), std::to_string(c.byte));
+    std::uint8_t b = 9;
+    std::int16_t s = 9;
+    EXPECT_EQ(rt::Bind(&b).write(c.stored), c.byte.has_value());
+    EXPECT_EQ(rt::Bind(&s).write(c.stored), c.short_.has_value());
+    EXPECT_EQ(b, c.byte.value_or(9));
+    EXPECT_EQ(s, c.short_.value_or(9));
+    EXPECT_EQ(*rt::Bind(&b).read(), std::to_string(c.byte.value_or(9)));
 }
+
+constexpr std::optional<int> kRefused;
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeNumbers,
                          ::testing::Values(WholeCase{"zero", "0", 0, 0}, WholeCase{"top_of_byte", "255", 255, 255},
-                                           WholeCase{"past_byte", "256", 0, 256},
-                                           WholeCase{"three_hundred", "300", 44, 300},
-                                           WholeCase{"minus_one", "-1", 255, -1},
+                                           WholeCase{"past_byte", "256", kRefused, 256},
+                                           WholeCase{"three_hundred", "300", kRefused, 300},
+                                           WholeCase{"minus_one", "-1", kRefused, -1},
                                            WholeCase{"fraction_cut", "7.9", 7, 7},
-                                           WholeCase{"negative_fraction_cut", "-7.9", 249, -7},
-                                           WholeCase{"past_short", "32768", 0, -32768},
-                                           WholeCase{"far_past_short", "70000", 112, 4464},
-                                           WholeCase{"huge", "123456789012345678901234567890", 210, 2770}),
+                                           WholeCase{"negative_fraction_cut", "-7.9", kRefused, -7},
+                                           WholeCase{"small_negative_fraction_cut_to_zero", "-0.5", 0, 0},
+                                           WholeCase{"bottom_of_short", "-32768", kRefused, -32768},
+                                           WholeCase{"past_short", "32768", kRefused, kRefused},
+                                           WholeCase{"far_past_short", "70000", kRefused, kRefused},
+                                           WholeCase{"huge", "123456789012345678901234567890", kRefused, kRefused}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(Binding, LongHoldsItsWholeRangeAndNoMore)
+{
+    std::int32_t l = 5;
+    EXPECT_TRUE(rt::Bind(&l).write("-2147483648"));
+    EXPECT_EQ(l, INT32_MIN);
+    EXPECT_TRUE(rt::Bind(&l).write("2147483647"));
+    EXPECT_EQ(l, INT32_MAX);
+    EXPECT_FALSE(rt::Bind(&l).write("2147483648"));
+    EXPECT_EQ(l, INT32_MAX);
+}
 
 TEST(Binding, RefusesTextThatIsNotANumber)
 {
@@ -87,6 +105,33 @@ TEST(Binding, FixedTextIsCutAndPadded)
     EXPECT_EQ(*b.read(), "abcd");
     ASSERT_TRUE(b.write("M"));
     EXPECT_EQ(*b.read(), "M   ");
+}
+
+// Characters, not bytes: "é" is two bytes of UTF-8 but one character.
+TEST(Binding, FixedTextCountsCharacters)
+{
+    struct Case {
+        const char* written;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9"},                      // 4 characters fill it
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9 "},           // 3 characters and a blank
+        {"caf\xC3\xA9 au lait", "caf\xC3\xA9"},              // cut after 4 characters
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}, // euro signs
+        {"ab\xC3", "ab\xC3 "},                                 // a stray byte is a character
+    };
+    for (const Case& c : cases) {
+        rt::FixedString<4> t;
+        t = c.written;
+        EXPECT_EQ(t.view(), c.held) << c.written;
+        EXPECT_EQ(*rt::Bind(&t).read(), c.held) << c.written;
+    }
+    rt::FixedString<255> header;
+    std::string accented;
+    for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";
+    header = accented + "x";
+    EXPECT_EQ(header.trimmed(), accented);
 }
 
 TEST(Keys, NamesAndCodes)

@@ -235,18 +235,20 @@ TEST_F(WindowTest, SpinStepCompletesTypedTextFirst)
                             Seen{rt::EVENT_Accepted, OK, 0}));
 }
 
-// A byte spin converts what does not fit into the unsigned byte: the whole
-// part modulo 256.
+// A byte spin holds 0 to 255: a typed value outside that range is refused
+// (beep and flash, the value kept, the focus stays) and a step down at 0
+// does nothing.
 struct ByteCase {
     const char* name;
     int start;
     const char* typed; // nullptr: one step down instead
     int expected;
+    bool refused;
 };
 
 class ByteSpin : public WindowTest, public ::testing::WithParamInterface<ByteCase> {};
 
-TEST_P(ByteSpin, WrapsIntoTheByte)
+TEST_P(ByteSpin, NeverWrapsAroundTheByte)
 {
     const ByteCase& c = GetParam();
     vars.dependants = static_cast<std::uint8_t>(c.start);
@@ -259,18 +261,29 @@ TEST_P(ByteSpin, WrapsIntoTheByte)
             s.press("Down");
         }
     });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.focus_name(), c.refused || !c.typed ? "?DEPENDANTS" : "?PERIOD");
+        EXPECT_EQ(s.text("?DEPENDANTS"), std::to_string(c.expected));
+    });
     finish();
+    controller.forget();
     run();
     EXPECT_EQ(vars.dependants, c.expected);
+    EXPECT_EQ(controller.only({rt::EVENT_Rejected}).size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(screen.beeps().size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(screen.flashes(), c.refused ? std::vector<std::string>{"?DEPENDANTS"} : std::vector<std::string>{});
+    if (!c.typed) {
+        EXPECT_THAT(controller.only({rt::EVENT_NewSelection}), IsEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ByteSpin,
-                         ::testing::Values(ByteCase{"step_down_from_zero", 0, nullptr, 255},
-                                           ByteCase{"typed_255", 0, "255", 255},
-                                           ByteCase{"typed_256", 0, "256", 0},
-                                           ByteCase{"typed_300", 0, "300", 44},
-                                           ByteCase{"typed_negative", 5, "-1", 255},
-                                           ByteCase{"typed_999", 0, "999", 231}),
+                         ::testing::Values(ByteCase{"step_down_from_zero", 0, nullptr, 0, false},
+                                           ByteCase{"typed_255", 0, "255", 255, false},
+                                           ByteCase{"typed_256", 7, "256", 7, true},
+                                           ByteCase{"typed_300", 0, "300", 0, true},
+                                           ByteCase{"typed_negative", 5, "-1", 5, true},
+                                           ByteCase{"typed_999", 0, "999", 0, true}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(WindowTest, DropListChoiceStoresItsValueAndRaisesUserEventsOnlyForAChange)

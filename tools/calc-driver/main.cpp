@@ -74,6 +74,7 @@ public:
         return false;
     }
     int beeps() const override { return static_cast<int>(backend_.beeps().size()); }
+    int flashes() const override { return static_cast<int>(backend_.flashes().size()); }
     std::vector<MessageShown> messages() const override
     {
         std::vector<MessageShown> shown;

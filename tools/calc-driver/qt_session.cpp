@@ -29,18 +29,18 @@ QWidget* KeyTarget(const rt::QtBackend& backend)
     return widget;
 }
 
-// A key press and release that types one character, as a keyboard without
-// Shift (Caps Lock for capitals) does: the key of its upper-case form.
-void SendCharacter(QWidget* widget, const QString& typed)
+// The key press that types one character, as a keyboard without Shift
+// (Caps Lock for capitals) does: the key of its upper-case character ('A'
+// for "a", Qt::Key_Eacute for "é").
+rt::qt::QtKeyPress CharacterPress(char32_t character)
 {
-    const auto qt_key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
-    QTest::sendKeyEvent(QTest::Press, widget, qt_key, typed, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, widget, qt_key, typed, Qt::NoModifier);
+    const QString one = QString::fromUcs4(&character, 1);
+    const QList<uint> upper = one.toUpper().toUcs4();
+    return {static_cast<int>(upper.isEmpty() ? character : upper.front()), Qt::NoModifier, one};
 }
 
-void SendKey(QWidget* widget, int key_code)
+void SendPress(QWidget* widget, const rt::qt::QtKeyPress& press)
 {
-    rt::qt::QtKeyPress press = rt::qt::QtKeyFromCode(key_code);
     QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
     QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
 }
@@ -62,6 +62,10 @@ void QtDriverSession::set_runner(ScriptRunner& runner)
 
 bool QtDriverSession::OnIdle()
 {
+    if (!typing_.empty()) {
+        TypeNextKey();
+        return true;
+    }
     if (runner_) runner_->ReportMessages();
     if (runner_ && !runner_->finished()) {
         switch (runner_->RunUntilInput()) {
@@ -84,13 +88,28 @@ bool QtDriverSession::OnIdle()
     return true;
 }
 
+// As with the headless backend, the text replaces the field's whole text:
+// the user selects all of it (Ctrl+A) and types over it, or deletes it when
+// the text is empty. The text is UTF-8; each character is one key press.
+// The keys come at a typist's pace: each is handled before the next is
+// pressed (the rest wait in typing_ for the next idle call).
 void QtDriverSession::type(std::string_view text)
 {
-    QWidget* widget = KeyTarget(backend_);
-    for (char ch : text) SendCharacter(widget, QString::fromLatin1(&ch, 1));
+    typing_.push_back(rt::qt::QtKeyFromCode(rt::CtrlModifier | 'A'));
+    if (text.empty()) typing_.push_back(rt::qt::QtKeyFromCode(rt::DeleteKey));
+    const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (char32_t character : typed.toUcs4()) typing_.push_back(CharacterPress(character));
+    TypeNextKey();
 }
 
-void QtDriverSession::key(int key_code) { SendKey(KeyTarget(backend_), key_code); }
+void QtDriverSession::TypeNextKey()
+{
+    const rt::qt::QtKeyPress press = typing_.front();
+    typing_.pop_front();
+    SendPress(KeyTarget(backend_), press);
+}
+
+void QtDriverSession::key(int key_code) { SendPress(KeyTarget(backend_), rt::qt::QtKeyFromCode(key_code)); }
 
 void QtDriverSession::burst(const std::vector<BurstKey>& keys)
 {
@@ -100,8 +119,12 @@ void QtDriverSession::burst(const std::vector<BurstKey>& keys)
     // them only when the program waits again.
     QWidget* widget = KeyTarget(backend_);
     for (const BurstKey& k : keys) {
-        if (k.character.empty()) SendKey(widget, k.key);
-        else SendCharacter(widget, QString::fromUtf8(k.character.data(), static_cast<qsizetype>(k.character.size())));
+        if (k.character.empty()) {
+            SendPress(widget, rt::qt::QtKeyFromCode(k.key));
+            continue;
+        }
+        const QString typed = QString::fromUtf8(k.character.data(), static_cast<qsizetype>(k.character.size()));
+        for (char32_t character : typed.toUcs4()) SendPress(widget, CharacterPress(character));
     }
 }
 
@@ -121,6 +144,7 @@ bool QtDriverSession::screenshot(rt::Window& window, const std::string& path, st
 }
 
 int QtDriverSession::beeps() const { return static_cast<int>(backend_.beeps().size()); }
+int QtDriverSession::flashes() const { return static_cast<int>(backend_.flashes().size()); }
 
 std::vector<MessageShown> QtDriverSession::messages() const
 {

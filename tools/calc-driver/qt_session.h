@@ -5,9 +5,11 @@
 // is about to wait for the user. Message boxes are not shown (nobody could
 // answer them): the backend records them and answers with the default button.
 
+#include <deque>
 #include <memory>
 #include <string>
 
+#include "platform/qt/key_codes.h"
 #include "platform/qt/qt_backend.h"
 #include "tools/calc-driver/pdf_output.h"
 #include "tools/calc-driver/runner.h"
@@ -30,15 +32,18 @@ public:
     bool timer_pending() override;
     bool screenshot(rt::Window& window, const std::string& path, std::string& error) override;
     int beeps() const override;
+    int flashes() const override;
     std::vector<MessageShown> messages() const override;
 
 private:
     bool OnIdle();
+    void TypeNextKey();
 
     rt::QtBackend backend_;
     ScriptRunner* runner_ = nullptr;
     const rt::Window* closing_ = nullptr;
     int close_presses_ = 0;
+    std::deque<rt::qt::QtKeyPress> typing_; // keys of a "type" still to press
 };
 
 } // namespace calcdriver

@@ -194,6 +194,7 @@ void ScriptRunner::Dump()
     }
     out_ << "cursor " << (rt::CurrentCursor() == rt::Cursor::Hand ? "Hand" : "Default") << '\n';
     out_ << "beeps " << session_.beeps() << '\n';
+    out_ << "flashes " << session_.flashes() << '\n';
     out_.flush();
 }
 

@@ -48,6 +48,8 @@ public:
     virtual bool screenshot(rt::Window& window, const std::string& path, std::string& error) = 0;
     // The beeps so far.
     virtual int beeps() const = 0;
+    // The controls flashed so far (the visual bell of a refused entry).
+    virtual int flashes() const = 0;
     // The message boxes shown so far, in order. Nobody sits in front of
     // them: each is answered with its default button.
     virtual std::vector<MessageShown> messages() const = 0;

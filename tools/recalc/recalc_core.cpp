@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 #include "common/calculator_variables.h"
 #include "common/globals.h"
@@ -34,39 +34,46 @@ constexpr std::array<AmountKey, 10> kAmountKeys = {{
     {"medical", &CalculatorInputs::L_CONTRMEDEMPE},
 }};
 
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A refused request; the text names the field. It may quote any text of the
+// request, NUL included, so it is kept whole rather than as what() would
+// give it (a C string ends at the first NUL).
+struct Refused {
+    std::string text;
 };
+
+// Deeper nesting than this is refused while parsing, before a value that
+// deep is built: copying or writing one out would recurse once per level.
+constexpr int kMaxNesting = 100;
 
 rt::Money11 ReadAmount(const nlohmann::json& value, const std::string& key)
 {
-    if (!value.is_string()) throw Refused(key + ": expected a decimal string");
+    if (!value.is_string()) throw Refused{key + ": expected a decimal string"};
     const auto text = value.get<std::string>();
     const std::optional<rt::Decimal> decimal = rt::Decimal::parse(text);
     if (!decimal || decimal->round_half_away(2) != *decimal) {
-        throw Refused(key + ": not a decimal amount with at most 2 places: " + text);
+        throw Refused{key + ": not a decimal amount with at most 2 places: " + text};
     }
     const rt::Money11 amount = rt::Money11::from_decimal(*decimal);
-    if (amount.overflow()) throw Refused(key + ": does not fit an amount below 1,000,000,000.00");
+    if (amount.overflow()) throw Refused{key + ": does not fit an amount below 1,000,000,000.00"};
     return amount;
 }
 
 long long ReadInteger(const nlohmann::json& value, const std::string& key, long long low, long long high)
 {
-    if (!value.is_number_integer()) throw Refused(key + ": expected an integer");
+    if (!value.is_number_integer()) throw Refused{key + ": expected an integer"};
     const auto number = value.get<long long>();
     if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(high)) {
-        throw Refused(key + ": out of range " + std::to_string(low) + " to " + std::to_string(high));
+        throw Refused{key + ": out of range " + std::to_string(low) + " to " + std::to_string(high)};
     }
     if (number < low || number > high) {
-        throw Refused(key + ": out of range " + std::to_string(low) + " to " + std::to_string(high));
+        throw Refused{key + ": out of range " + std::to_string(low) + " to " + std::to_string(high)};
     }
     return number;
 }
 
 IncomeCalcVariables ReadRequest(const nlohmann::json& request)
 {
-    if (!request.is_object()) throw Refused("request: expected a JSON object");
+    if (!request.is_object()) throw Refused{"request: expected a JSON object"};
     IncomeCalcVariables v;
     v.L_PERIODTYPE = "M";
     v.L_PERIODCALC = 1;
@@ -91,11 +98,11 @@ IncomeCalcVariables ReadRequest(const nlohmann::json& request)
         } else if (key == "period") {
             const std::string letter = value.is_string() ? value.get<std::string>() : std::string();
             if (letter != "D" && letter != "W" && letter != "M" && letter != "A") {
-                throw Refused("period: expected \"D\", \"W\", \"M\" or \"A\"");
+                throw Refused{"period: expected \"D\", \"W\", \"M\" or \"A\""};
             }
             v.L_PERIODTYPE = letter;
         } else {
-            throw Refused("unknown key: " + key);
+            throw Refused{"unknown key: " + key};
         }
     }
     return v;
@@ -116,7 +123,7 @@ RecalcJson RecalcRequest(const nlohmann::json& request)
     try {
         v = ReadRequest(request);
     } catch (const Refused& refused) {
-        return RecalcJson{{"error", refused.what()}};
+        return RecalcJson{{"error", refused.text}};
     }
 
     // What the calculator's set-up establishes before its first recalculation.
@@ -146,8 +153,21 @@ RecalcJson RecalcRequest(const nlohmann::json& request)
 
 std::string RecalcLine(std::string_view line)
 {
-    const nlohmann::json request = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+    // The parser takes a NUL byte for the end of its input and would read a
+    // line cut there; a raw NUL is never valid JSON (escaped, "\u0000" is).
+    if (line.find('\0') != std::string_view::npos) return RecalcJson{{"error", "request: not valid JSON"}}.dump();
+    bool too_deep = false;
+    const nlohmann::json::parser_callback_t keep_shallow = [&too_deep](int depth, nlohmann::json::parse_event_t,
+                                                                         nlohmann::json&) {
+        if (depth <= kMaxNesting) return true;
+        too_deep = true;
+        return false; // dropped, so nothing that deep is built
+    };
+    const nlohmann::json request = nlohmann::json::parse(line.begin(), line.end(), keep_shallow, false);
     if (request.is_discarded()) return RecalcJson{{"error", "request: not valid JSON"}}.dump();
+    if (too_deep) {
+        return RecalcJson{{"error", "request: nested deeper than " + std::to_string(kMaxNesting) + " levels"}}.dump();
+    }
     return RecalcRequest(request).dump();
 }
 

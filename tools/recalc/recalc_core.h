@@ -27,7 +27,8 @@ using RecalcJson = nlohmann::ordered_json;
 
 RecalcJson RecalcRequest(const nlohmann::json& request);
 // One input line to one output line (no newline); a line that is not a JSON
-// object gets an error answer.
+// object, holds a raw NUL byte or nests deeper than 100 levels gets an error
+// answer.
 std::string RecalcLine(std::string_view line);
 
 } // namespace quorva
