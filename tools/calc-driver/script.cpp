@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/base/utf8.h"
 #include "platform/runtime/keys.h"
 
 namespace calcdriver {
@@ -58,17 +59,6 @@ constexpr NamedAction kActions[] = {
     {"dump", ActionKind::Dump, false, false},   {"get", ActionKind::Get, true, true},
     {"rptmem", ActionKind::RptMem, false, false}, {"shot", ActionKind::Shot, false, true},
 };
-
-// The length of the UTF-8 sequence that starts with `lead`; 0 for a byte
-// that starts none.
-std::size_t Utf8Length(unsigned char lead)
-{
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
 
 // The key of a character typed, as the toolkit reports it when the character
 // is typed without Shift (as with Caps Lock for capitals): a letter's or a
@@ -156,7 +146,7 @@ std::optional<std::vector<Action>> ParseScript(std::istream& in, ScriptError& er
         case ActionKind::Burst: {
             std::string items = argument;
             for (std::string item = NextWord(items); !item.empty(); item = NextWord(items)) {
-                if (item.size() == Utf8Length(static_cast<unsigned char>(item[0]))) {
+                if (rt::CharacterCount(item) == 1) {
                     action.burst.push_back({CharacterKey(item), item});
                     continue;
                 }
