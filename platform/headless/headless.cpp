@@ -60,6 +60,18 @@ std::optional<char> TypedCharacter(int key_code)
     return std::nullopt;
 }
 
+// Text that a text field takes as typed: no control characters (the "\r"
+// of Enter, the "\b" of Backspace).
+bool Printable(const std::string& text)
+{
+    if (text.empty()) return false;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int ControlRef::resolve(const Window& window) const
@@ -354,7 +366,8 @@ void HeadlessBackend::flash_control(Window& window, int control)
     flashes_.push_back(window.control_description(control).name);
 }
 
-void HeadlessBackend::deliver_key(Window& window, int control, int key_code)
+void HeadlessBackend::deliver_key(Window& window, int control, int key_code,
+                                  const std::optional<std::string>& typed_text)
 {
     delivered_.emplace_back(control, key_code);
     ScreenWindow* s = find(window);
@@ -377,7 +390,9 @@ void HeadlessBackend::deliver_key(Window& window, int control, int key_code)
     std::string insert;
     int key = VirtualKeyOf(key_code);
     bool multi_line = (d.kind == ControlKind::Text && !d.single_line) || d.kind == ControlKind::RichText;
-    if (std::optional<char> ch = TypedCharacter(key_code)) {
+    if (typed_text && Printable(*typed_text)) {
+        insert = *typed_text;
+    } else if (std::optional<char> ch = TypedCharacter(key_code); ch && !typed_text) {
         insert = std::string(1, *ch);
     } else if (key == EnterKey && multi_line && (key_code & ~ShiftModifier) == EnterKey) {
         insert = "\n";

@@ -175,7 +175,8 @@ public:
     void open_window(Window& window) override;
     void close_window(Window& window) override;
     void update_window(Window& window, const WindowChanges& changes) override;
-    void deliver_key(Window& window, int control, int key_code) override;
+    void deliver_key(Window& window, int control, int key_code,
+                     const std::optional<std::string>& typed_text) override;
     WaitResult wait_for_input(std::optional<std::int64_t> deadline_ms) override;
     std::int64_t now_ms() override { return now_; }
     void beep(unsigned beep_type) override { beeps_.push_back(beep_type); }

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_backend.h"
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -34,16 +33,6 @@ namespace {
 int g_default_argc = 1;
 char g_default_name[] = "quorva";
 char* g_default_argv[] = {g_default_name, nullptr};
-
-// A key press as the user made it, kept until the runtime hands the key
-// back (or takes it over), so the widget gets exactly what was typed.
-struct RecentKey {
-    int code = 0;
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-constexpr std::size_t kRecentKeys = 64;
 
 QMessageBox::StandardButton StandardButtonOf(int button)
 {
@@ -157,11 +146,9 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
             // The user works with the keyboard: the style shows where the
             // focus is (Qt does this only for focus moves it makes itself).
             native->setAttribute(Qt::WA_KeyboardFocusChange);
-            if (code != 0) {
-                recent_keys.push_back({code, key->key(), key->modifiers(), key->text()});
-                if (recent_keys.size() > kRecentKeys) recent_keys.pop_front();
-                input::key(native->window(), code);
-            }
+            // The key's text goes with it through the runtime, so the widget
+            // gets what was typed (its case, a letter the code cannot tell).
+            if (code != 0) input::key(native->window(), code, qt::FromQString(key->text()));
             return true;
         }
         case QEvent::KeyRelease:
@@ -193,7 +180,6 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     bool cursor_overridden = false;
     std::function<bool()> idle_hook;
     bool answer_message_boxes = false;
-    std::deque<RecentKey> recent_keys;
     int delivering = 0;
     QTimer deadline_timer;
     std::unique_ptr<QSocketNotifier> close_down_wake;
@@ -274,28 +260,15 @@ void QtBackend::update_window(Window& window, const WindowChanges& changes)
 // ---------------------------------------------------------------------------
 // Input
 
-void QtBackend::deliver_key(Window& window, int control, int key_code)
+void QtBackend::deliver_key(Window& window, int control, int key_code, const std::optional<std::string>& typed_text)
 {
     qt::NativeWindow* native = impl_->find(window);
     if (!native) return;
     QWidget* target = control ? native->key_widget(control) : native;
     if (!target) return;
 
-    RecentKey key;
-    bool found = false;
-    auto& recent = impl_->recent_keys;
-    for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->code == key_code) {
-            key = *it;
-            recent.erase(recent.begin(), it + 1); // older ones were taken over by the runtime
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        qt::QtKeyPress press = qt::QtKeyFromCode(key_code);
-        key = {key_code, press.key, press.modifiers, press.text};
-    }
+    qt::QtKeyPress key = qt::QtKeyFromCode(key_code);
+    if (typed_text) key.text = qt::ToQString(*typed_text);
     ++impl_->delivering;
     QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
     QCoreApplication::sendEvent(target, &press);

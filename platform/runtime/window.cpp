@@ -683,7 +683,7 @@ void Window::Impl::press_default_button(int key_code)
     }
 }
 
-void Window::Impl::key(int key_code)
+void Window::Impl::key(int key_code, const std::optional<std::string>& typed_text)
 {
     Backend* backend = Core::get().backend;
     ControlRecord* r = record(state.focus);
@@ -757,7 +757,14 @@ void Window::Impl::key(int key_code)
             break;
         }
     }
-    if (backend) backend->deliver_key(self, r ? r->number : 0, key_code);
+    if (!backend) return;
+    // The widget shows the runtime's text, focus and selection before the
+    // key reaches it: a field the focus has just moved to has its whole text
+    // selected, so the key replaces it, also when the key waited behind the
+    // one that moved the focus.
+    WindowChanges changes = self.take_changes();
+    if (!changes.empty()) backend->update_window(self, changes);
+    backend->deliver_key(self, r ? r->number : 0, key_code, typed_text);
 }
 
 int Window::Impl::limited_width(int width) const
@@ -867,7 +874,7 @@ void Window::close()
     m.queue.clear();
     m.timer_due.reset();
     std::erase(core.open_windows, this);
-    std::erase_if(core.input, [this](const detail::InputRecord& in) { return in.window == this; });
+    core.drop_input(this);
     if (core.backend) core.backend->close_window(*this);
     if (was_active) {
         if (Window* below = core.active()) below->impl().push(EVENT_GainFocus, 0);

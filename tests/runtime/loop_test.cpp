@@ -346,6 +346,37 @@ TEST_F(LoopTest, SynthesisedShiftTabArrivesAsOneKey)
     EXPECT_EQ(keys[1], (Seen{rt::EVENT_Selected, CHOICE, 0}));
 }
 
+TEST_F(LoopTest, KeysTheProgramMakesGoInWhereTheKeyThatMadeThemWas)
+{
+    // F2 in the header types "XY" and moves on; the user typed F2 and "a"
+    // ahead, so "a" goes into the next field, after the program's keys
+    // and the header's reactions to them.
+    constexpr int F2 = rt::F1Key + 1;
+    controller.setup_hook = [] {
+        rt::PropertySet(HEADER, rt::Property::Alrt, 1, F2);
+        return rt::LevelGoOn;
+    };
+    controller.event_hook = [] {
+        if (rt::CurrentEvent() == rt::EVENT_AlertKey && rt::CurrentKeyCode() == F2) {
+            for (int key : {rt::ShiftModifier + 'X', rt::ShiftModifier + 'Y', rt::TabKey}) rt::QueueKeystroke(key);
+            return rt::LevelHandled;
+        }
+        return rt::LevelGoOn;
+    };
+    screen.then([&](HeadlessBackend& s) {
+        window.focus(HEADER);
+        s.press(F2);
+        s.press("a");
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.text("?HEADER"), "XY");
+        EXPECT_EQ(s.focus_name(), "?CHOICE");
+        EXPECT_EQ(s.text("?CHOICE"), "a");
+        s.click("?OK");
+    });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+}
+
 TEST_F(LoopTest, MessageBoxIsShownThroughTheBackendAndAnswers)
 {
     rt::ErrorReporter reporter;

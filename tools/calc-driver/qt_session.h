@@ -28,6 +28,7 @@ public:
 
     void type(std::string_view text) override;
     void key(int key_code) override;
+    void burst(const std::vector<BurstKey>& keys) override;
     bool timer_pending() override;
     bool screenshot(rt::Window& window, const std::string& path, std::string& error) override;
     int beeps() const override;

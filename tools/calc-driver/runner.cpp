@@ -112,6 +112,9 @@ RunResult ScriptRunner::RunUntilInput()
                 // The openers started by the contact links count as the
                 // program's work too.
                 rt::WaitForShellOpeners(std::chrono::seconds(10));
+            } else if (action.kind == ActionKind::Await) {
+                rt::Window& window = Innermost();
+                if (window.state().focus != Resolve(window, action.control)) return RunResult::AwaitInput;
             } else {
                 gave_input = Perform(action);
             }
@@ -152,8 +155,13 @@ bool ScriptRunner::Perform(const Action& action)
         return true;
     }
     case ActionKind::Key: session_.key(action.key); return true;
+    case ActionKind::Burst:
+        Innermost();
+        session_.burst(action.burst);
+        return true;
     case ActionKind::Close: rt::input::close_box(Innermost()); return true;
-    case ActionKind::Wait: return false;
+    case ActionKind::Wait:
+    case ActionKind::Await: return false;
     default: break;
     }
 
