@@ -28,10 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/window/income_calc_window.h"
 #include "calculator/window/incomecalc.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 
 extern char** environ;

@@ -1,6 +1,6 @@
 #include "calculator/window/program_main.h"
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
 #include "calculator/window/incomecalc.h"
 #include "platform/ini/ini_settings.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "calculator/navigator/field_navigator.h"
+#include "common/navigator/field_navigator.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/description.h"
 #include "platform/runtime/window.h"

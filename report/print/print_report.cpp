@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "common/globals.h"
 #include "platform/base/placement.h"
 #include "platform/ini/ini_settings.h"

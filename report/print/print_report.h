@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "calculator/navigator/field_navigator.h"
-#include "platform/report/report.h"
-#include "platform/reportui/report_controller.h"
-#include "platform/reportui/report_previewer.h"
+#include "common/navigator/field_navigator.h"
+#include "platform/report_engine/report.h"
+#include "platform/report_preview/report_controller.h"
+#include "platform/report_preview/report_previewer.h"
 #include "platform/runtime/description.h"
 #include "platform/runtime/window.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/globals.h"
-#include "platform/report/field_binding.h"
+#include "platform/report_engine/field_binding.h"
 
 namespace quorva {
 namespace {

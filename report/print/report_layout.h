@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "platform/report/field_binding.h"
-#include "platform/report/report_types.h"
+#include "platform/report_engine/field_binding.h"
+#include "platform/report_engine/report_types.h"
 #include "report/table/rptmem_fields.h"
 
 namespace quorva {

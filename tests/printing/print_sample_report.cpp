@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/printing/print_targets.h"
+#include "backends/qt_printing/print_targets.h"
 #include "tests/printing/sample_report.h"
 
 int main(int argc, char** argv)

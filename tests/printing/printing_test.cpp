@@ -15,12 +15,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "platform/printing/page_painter.h"
-#include "platform/printing/print_targets.h"
+#include "backends/qt_printing/page_painter.h"
+#include "backends/qt_printing/print_targets.h"
 #include "common/globals.h"
 #include "report/print/report_layout.h"
 #include "tests/printing/sample_report.h"
-#include "tests/report/tax_details_record.h"
+#include "tests/report_engine/tax_details_record.h"
 
 namespace {
 

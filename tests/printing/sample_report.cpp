@@ -1,6 +1,6 @@
 #include "tests/printing/sample_report.h"
 
-#include "platform/report/field_binding.h"
+#include "platform/report_engine/field_binding.h"
 
 namespace sample {
 

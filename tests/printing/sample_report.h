@@ -10,7 +10,7 @@
 
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
-#include "platform/report/report.h"
+#include "platform/report_engine/report.h"
 
 namespace sample {
 

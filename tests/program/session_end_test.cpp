@@ -22,7 +22,7 @@
 
 #include "calculator/window/program_main.h"
 #include "platform/ini/ini_document.h"
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 #include "platform/runtime/runtime.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include <QWheelEvent>
 #include <gmock/gmock.h>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/image/image.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/test_window.h"

@@ -34,7 +34,7 @@
 
 #include "calculator/window/program_main.h"
 #include "calculator/window/shell.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 #include "tools/calc-driver/runner.h"
 #include "tools/calc-driver/script.h"

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 
-#include "platform/printing/preview_page_renderer.h"
-#include "platform/printing/print_targets.h"
-#include "platform/report/print_target.h"
+#include "backends/qt_printing/preview_page_renderer.h"
+#include "backends/qt_printing/print_targets.h"
+#include "platform/report_engine/print_target.h"
 
 namespace calcdriver {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/qt/key_codes.h"
+#include "backends/qt/key_codes.h"
 #include "platform/runtime/runtime.h"
 
 namespace calcdriver {

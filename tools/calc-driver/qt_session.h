@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/key_codes.h"
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/key_codes.h"
+#include "backends/qt/qt_backend.h"
 #include "tools/calc-driver/pdf_output.h"
 #include "tools/calc-driver/runner.h"
 
