@@ -6,7 +6,7 @@
 
 #if QV_WITH_QT_BACKEND
 #include "calculator/window/default_printer.h"
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 #else
 #include <cstdio>
 #endif

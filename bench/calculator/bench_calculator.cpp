@@ -6,9 +6,12 @@
 //     completion, the Accepted and Selected events, each recalculated);
 //   - the whole program on the Qt backend, offscreen, from start to close
 //     (calc-driver --qt with a script that only closes), with the peak
-//     memory of that process.
+//     memory of that process;
+//   - the same with one report through the print preview (an amount, Print,
+//     OK in the filter window, the preview at 100 % left with Exit, then
+//     close), with the peak memory of that process after one preview.
 // Targets: under 200 microseconds per event, under 300 ms start to close,
-// peak memory under 80 MB.
+// peak memory under 80 MB, and under 45 MB after one preview.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,10 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/window/income_calc_window.h"
 #include "calculator/window/incomecalc.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 
 extern char** environ;
@@ -87,9 +90,11 @@ void BM_TypeAmountAndTab(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAmountAndTab)->Unit(benchmark::kMicrosecond);
 
-// The program on the Qt backend from start to close, in a process of its
-// own; reports the wall time per run and the largest peak memory seen.
-void BM_ProgramStartToCloseQt(benchmark::State& state)
+// Runs the program on the Qt backend with `script` (calc-driver --qt), in a
+// process of its own, for each iteration; reports the wall time per run and
+// the largest peak memory seen. The script must end the program through the
+// calculator's close box.
+void RunProgramQt(benchmark::State& state, const std::string& script_text)
 {
     char folder[] = "/tmp/qv-bench-calculator.XXXXXX";
     if (!mkdtemp(folder)) {
@@ -99,8 +104,8 @@ void BM_ProgramStartToCloseQt(benchmark::State& state)
     const std::string work = folder;
     const std::string xdg = work + "/xdg";
     mkdir(xdg.c_str(), 0700);
-    const std::string script = work + "/close.txt";
-    std::ofstream(script) << "close\n";
+    const std::string script = work + "/script.txt";
+    std::ofstream(script) << script_text;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
 
@@ -138,7 +143,21 @@ void BM_ProgramStartToCloseQt(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(peak_kilobytes) / 1024.0;
     std::system(("rm -rf '" + work + "'").c_str());
 }
+
+void BM_ProgramStartToCloseQt(benchmark::State& state) { RunProgramQt(state, "close\n"); }
 BENCHMARK(BM_ProgramStartToCloseQt)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_OnePreviewQt(benchmark::State& state)
+{
+    RunProgramQt(state, "type 20000\n"
+                        "key Tab\n"
+                        "click ?BUTTON1:2\n"
+                        "click ?OK\n"
+                        "wait\n"
+                        "click ?EXIT\n"
+                        "close\n");
+}
+BENCHMARK(BM_OnePreviewQt)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

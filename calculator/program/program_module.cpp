@@ -1,6 +1,6 @@
 #include "program_module.h"
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "common/globals.h"
 #include "platform/thread/thread.h"
 #include "report/table/rptmem.h"

@@ -1,7 +1,7 @@
 #include "calculator/window/default_printer.h"
 
-#include "platform/printing/preview_page_renderer.h"
-#include "platform/printing/print_targets.h"
+#include "backends/qt_printing/preview_page_renderer.h"
+#include "backends/qt_printing/print_targets.h"
 
 namespace quorva {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/window/incomecalc.h"
 #include "calculator/window/shell.h"
 #include "common/globals.h"

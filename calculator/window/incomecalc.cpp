@@ -1,6 +1,6 @@
 #include "calculator/window/incomecalc.h"
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/window/income_calc_window.h"
 
 namespace quorva {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "calculator/navigator/field_navigator.h"
+#include "common/navigator/field_navigator.h"
 #include "calculator/window/p1_qw.h"
 #include "common/calculator_variables.h"
 #include "engine/leap_year.h"

@@ -1,9 +1,10 @@
 #include "calculator/window/program_main.h"
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
 #include "calculator/window/incomecalc.h"
 #include "platform/ini/ini_settings.h"
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/runtime.h"
 #include "platform/thread/thread.h"
 #include "report/table/rptmem_managers.h"
@@ -27,6 +28,7 @@ void ProgramMain()
 
 std::uint8_t RunProgram()
 {
+    rt::InstallCloseDownSignals();
     MainModuleStaticSetup();
     RegisterProgramThreadRoutines();
     rt::RunThreadStartRoutines();

@@ -10,6 +10,9 @@
 // the first thread's start routines, ProgramMain, the first thread's end
 // routines and the modules' end routines. The display backend must be
 // installed before (rt::SetBackend, or a backend that installs itself).
+// SIGTERM, SIGHUP and SIGINT close the open windows (EVENT_CloseDown) so that
+// the run ends as when the user closes them, the INI file written; a second
+// such signal ends the process at once.
 
 #include <cstdint>
 #include <string_view>

@@ -58,6 +58,10 @@ IniDocument::Line IniDocument::classify(std::string text)
 IniDocument IniDocument::parse(std::string_view text)
 {
     IniDocument document;
+    if (text.starts_with(kByteOrderMark)) {
+        document.byte_order_mark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::size_t pos = 0;
     bool first_end_seen = false;
     while (pos < text.size()) {
@@ -103,13 +107,18 @@ void IniDocument::renumber()
 
 void IniDocument::end_last_line()
 {
-    if (!final_newline_ && !lines_.empty()) lines_.back().crlf = crlf_;
+    if (!final_newline_ && !lines_.empty()) {
+        // A last line that ends in a lone CR keeps it as its own byte: with
+        // just "\n" after it the CR would turn into part of the line end.
+        Line& last = lines_.back();
+        last.crlf = crlf_ || last.text.ends_with('\r');
+    }
     final_newline_ = true;
 }
 
 std::string IniDocument::text() const
 {
-    std::string out;
+    std::string out(byte_order_mark_ ? kByteOrderMark : std::string_view());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i].text;
         if (i + 1 < lines_.size() || final_newline_) out += lines_[i].crlf ? "\r\n" : "\n";

@@ -17,7 +17,9 @@
 // - A section name that appears twice: the first one is read and written,
 //   later ones are kept as they are. The same for an entry twice in a section.
 // Lines end with "\n" or "\r\n"; new lines take the ending of the file's
-// first line ("\n" for a new file).
+// first line ("\n" for a new file). A lone "\r" at the very end stays part
+// of the last line's text (that line gets "\r\n" when a line follows it).
+// A UTF-8 byte-order mark at the start is read past and written back.
 //
 // Example: "[A]\r\nx=1\r\n" with set("A", "y", "2") becomes
 //          "[A]\r\nx=1\r\ny=2\r\n"; set("B", "z", "3") then adds "[B]\r\nz=3\r\n".
@@ -75,8 +77,11 @@ private:
     void renumber();
     void end_last_line(); // gives an unended last line the file's line end
 
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
     std::vector<Line> lines_;
     std::vector<Section> sections_;
+    bool byte_order_mark_ = false;
     bool final_newline_ = true; // the last line was ended
     bool crlf_ = false;         // line end for new lines
 };

@@ -1,15 +1,20 @@
 #include "ini_settings.h"
 #include "platform/base/text.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -52,6 +57,19 @@ std::optional<bool> ParseFlag(std::string_view text)
     return std::nullopt;
 }
 
+// Calls flag or number for each entry of a placement, in the order they are
+// written: (entry name, member).
+template <typename Placement, typename Flag, typename Number>
+void ForEachPlacementEntry(Placement& placement, Flag flag, Number number)
+{
+    flag(kMaximize, placement.maximize);
+    flag(kMinimize, placement.minimize);
+    number(kXPos, placement.x);
+    number(kYPos, placement.y);
+    number(kWidth, placement.width);
+    number(kHeight, placement.height);
+}
+
 std::string ItemName(std::uint32_t number) { return std::string(IniSettings::kCountEntry) + "_" + std::to_string(number); }
 
 // A symbolic link is followed to the file it names, so that the rename
@@ -66,6 +84,104 @@ fs::path FollowLinks(fs::path target)
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
     return target;
+}
+
+// Temporary files are named "." + the file's name + "." + six letters or
+// digits, in the file's folder: hidden, and told apart from anything else.
+constexpr std::size_t kTemporarySuffix = 6;
+constexpr std::string_view kTemporaryLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffix) return false;
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(kTemporaryLetters) == std::string_view::npos;
+}
+
+// Makes a new temporary file beside target and returns its descriptor (-1
+// on failure) and name. It is made like any new file, so the umask (and a
+// default ACL of the folder) applies.
+int MakeTemporary(const fs::path& folder, const fs::path& target, std::string& name)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kTemporaryLetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(kTemporarySuffix, ' ');
+        for (char& c : suffix) c = kTemporaryLetters[pick(random)];
+        name = (folder / (TemporaryPrefix(target) + suffix)).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Removes the temporary files that saves killed before their rename left in
+// folder. Only called under the folder's lock, when no other save is under
+// way there.
+void RemoveLeftovers(const fs::path& folder, const fs::path& target)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    const std::string prefix = TemporaryPrefix(target);
+    while (const dirent* item = ::readdir(listing)) {
+        if (!IsTemporaryName(item->d_name, prefix)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            (void)::unlinkat(::dirfd(listing), item->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
+
+// An exclusive advisory lock (flock) on the folder of the file, held while
+// a save rereads, changes and replaces the file, so that programs saving in
+// the same folder at once take turns and none undoes another's change. The
+// folder is locked rather than the file, which a save replaces, or a lock
+// file, which would stay behind. A folder that cannot be opened or locked
+// (some network folders) is saved in without the lock; a lock that another
+// program holds for longer than kLockPatience makes the save give up.
+class FolderLock {
+public:
+    static constexpr std::chrono::seconds kLockPatience{10};
+
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ < 0) return;
+        const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (std::chrono::steady_clock::now() >= give_up) {
+                gave_up_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0) ::close(fd_); // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool gave_up() const { return gave_up_; }
+
+private:
+    int fd_;
+    bool gave_up_ = false;
+};
+
+// False for an existing file that the user may not write, or that nobody
+// may (root may write anything, but a file without any write permission is
+// meant to stay as it is). Such a file is never replaced.
+bool MayReplace(const fs::path& target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) return true; // a new file
+    return (info.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -138,18 +254,13 @@ bool IniSettings::close()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!open_) return false;
-    bool written = false;
-    IniDocument document;
-    const Load state = load(document);
-    if (state != Load::Unusable) {
-        const std::string before = document.text();
+    const bool written = update([this](IniDocument& document) {
         document.set(kBookkeepingSection, kCountEntry, std::to_string(sector_count_));
         for (const auto& [number, item] : sector_items_) {
             // An item whose text cannot be one line stays as the file has it.
             document.set(kBookkeepingSection, ItemName(number), item);
         }
-        written = (state == Load::Ok && document.text() == before) || write(document);
-    }
+    });
     sector_count_ = 0;
     sector_items_.clear();
     open_ = false;
@@ -204,12 +315,7 @@ bool IniSettings::restore_window(std::string_view section, WindowPlacement& plac
             }
         }
     };
-    flag(kMaximize, placement.maximize);
-    flag(kMinimize, placement.minimize);
-    number(kXPos, placement.x);
-    number(kYPos, placement.y);
-    number(kWidth, placement.width);
-    number(kHeight, placement.height);
+    ForEachPlacementEntry(placement, flag, number);
     return any;
 }
 
@@ -217,29 +323,43 @@ bool IniSettings::save_window(std::string_view section, const WindowPlacement& p
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!open_ || !IniDocument::writable(section, kXPos, "0")) return false;
+    return update([&](IniDocument& document) {
+        auto flag = [&](std::string_view entry, const std::optional<bool>& member) {
+            if (member) document.set(section, entry, *member ? "1" : "0");
+        };
+        auto number = [&](std::string_view entry, const std::optional<int>& member) {
+            if (member) document.set(section, entry, std::to_string(*member));
+        };
+        ForEachPlacementEntry(placement, flag, number);
+    });
+}
+
+bool IniSettings::update(const std::function<void(IniDocument&)>& change) const
+{
+    const fs::path target = FollowLinks(path_);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const FolderLock folder_lock(folder);
+    if (folder_lock.gave_up()) return false;
     IniDocument document;
     const Load state = load(document);
     if (state == Load::Unusable) return false;
     const std::string before = document.text();
-    auto flag = [&](std::string_view entry, const std::optional<bool>& member) {
-        if (member) document.set(section, entry, *member ? "1" : "0");
-    };
-    auto number = [&](std::string_view entry, const std::optional<int>& member) {
-        if (member) document.set(section, entry, std::to_string(*member));
-    };
-    flag(kMaximize, placement.maximize);
-    flag(kMinimize, placement.minimize);
-    number(kXPos, placement.x);
-    number(kYPos, placement.y);
-    number(kWidth, placement.width);
-    number(kHeight, placement.height);
+    change(document);
     if (document.text() == before) return true;
-    return write(document);
+    if (!MayReplace(target)) return false;
+    RemoveLeftovers(folder, target);
+    return write(document, folder, target);
 }
 
 IniSettings::Load IniSettings::load(IniDocument& document) const
 {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened, and opened without waiting: a named pipe
+    // or a device in the file's place must not hold the program up.
+    struct stat before {};
+    if (::stat(path_.c_str(), &before) != 0) return errno == ENOENT || errno == ENOTDIR ? Load::Missing : Load::Unusable;
+    if (!S_ISREG(before.st_mode)) return Load::Unusable;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Load::Missing : Load::Unusable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) {
@@ -267,13 +387,10 @@ IniSettings::Load IniSettings::load(IniDocument& document) const
     return Load::Ok;
 }
 
-bool IniSettings::write(const IniDocument& document) const
+bool IniSettings::write(const IniDocument& document, const fs::path& folder, const fs::path& target) const
 {
-    const fs::path target = FollowLinks(path_);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = MakeTemporary(folder, target, temporary);
     if (fd < 0) return false;
 
     // The new file keeps the old one's permissions and, where allowed, owner.
@@ -283,8 +400,6 @@ bool IniSettings::write(const IniDocument& document) const
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Not allowed for an ordinary user: the file becomes theirs.
         }
-    } else {
-        (void)::fchmod(fd, 0644);
     }
 
     const bool ok = WriteAll(fd, document.text()) && ::fsync(fd) == 0;

@@ -20,11 +20,21 @@
 //   which then replaces the file by a rename. A crash never leaves half a file,
 //   and sections, entries, comments and junk that the manager does not know are
 //   kept (a symbolic link is followed and its target replaced).
-// - Nothing here throws or stops the program. When the file cannot be written
-//   (folder missing or not writable, disk full) the write reports false and
-//   the old file stays as it was. An existing file that cannot be read (no
-//   permission, not a regular file, larger than kMaxFileSize) reads as empty
-//   and is never written over.
+// - Programs sharing the file take turns: a write holds an advisory lock
+//   (flock) on the file's folder from the reread to the rename, and changes
+//   only the entries it writes, so no program loses another's sections.
+//   Under that lock a write also removes the hidden temporary files that a
+//   save killed before its rename left behind (".Quorva.INI." and six
+//   letters or digits).
+// - A new file is made as any new file is: the umask applies. A replaced file
+//   keeps its permissions and, where allowed, its owner.
+// - Nothing here throws, stops or holds up the program. When the file cannot
+//   be written (folder missing or not writable, disk full, a file that the
+//   user may not write or nobody may) the write reports false and the old file
+//   stays as it was. An existing file that cannot be read (no permission, not
+//   a regular file, larger than kMaxFileSize) reads as empty and is never
+//   written over; it is looked at before it is opened, so a named pipe in its
+//   place does not block.
 // - Placement entries: "Maximize", "Minimize" ("1" or "0"; "Yes"/"No",
 //   "True"/"False" and "On"/"Off" are read too), "XPos", "YPos", "Width",
 //   "Height" (whole numbers). An entry that is missing or not a number of
@@ -41,6 +51,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -93,7 +104,12 @@ public:
 private:
     enum class Load { Ok, Missing, Unusable };
     Load load(IniDocument& document) const; // under mutex_
-    bool write(const IniDocument& document) const;
+    // Under mutex_ and the folder's lock: rereads the file, lets change edit
+    // it and writes it when that changed the text. False when the file is
+    // unusable or could not be written.
+    bool update(const std::function<void(IniDocument&)>& change) const;
+    bool write(const IniDocument& document, const std::filesystem::path& folder,
+               const std::filesystem::path& target) const;
 
     mutable std::mutex mutex_;
     std::filesystem::path path_;

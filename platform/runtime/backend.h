@@ -29,14 +29,18 @@
 // 8 units per line, as the runtime does when it needs an estimate).
 //
 // The road of one key:
-//   backend: rt::input::key(window, code)          -> queued in the runtime
+//   backend: rt::input::key(window, code, text)    -> queued in the runtime
 //   runtime: an alerted key                         -> EVENT_AlertKey
 //            Tab / Shift+Tab                        -> field completion, focus move
 //            Up/Down on a spin, list; Space/Enter on a button ...
 //                                                   -> the control's action
-//            anything else                          -> backend.deliver_key(...)
+//            anything else                          -> backend.update_window(...) with
+//                                                      what changed, then
+//                                                      backend.deliver_key(..., text)
 //   backend: applies the key to the widget; when the text changes it reports
 //            rt::input::text_edited(window, control, new_text).
+// However many keys wait, each keeps the text it typed; keys the program
+// makes (QueueKeystroke, keybd_event) come before keys still waiting.
 
 #include <cstdint>
 #include <optional>
@@ -104,10 +108,15 @@ public:
     // A key that the runtime leaves to the focused widget of `window`
     // (control `control`, 0 when none has the focus): apply it as the widget
     // would (insert a character, move the cursor, a line break in a
-    // multi-line box...). Report a resulting text change with
+    // multi-line box...). `typed_text` is the text the backend reported with
+    // the key (input::key); without it (a key the program made) the key
+    // types what its code types on a US keyboard. The window's changes have
+    // just been shown (update_window), so the widget shows the runtime's
+    // text, focus and selection. Report a resulting text change with
     // input::text_edited; input reported from inside this call is taken
     // right after the key, before input that was queued earlier.
-    virtual void deliver_key(Window& window, int control, int key_code) = 0;
+    virtual void deliver_key(Window& window, int control, int key_code,
+                             const std::optional<std::string>& typed_text) = 0;
     // Blocks until input was reported through the rt::input functions, or
     // until `deadline_ms` (on the now_ms() clock) has passed. Without a
     // deadline it must not return before input arrived, unless it cannot
@@ -144,8 +153,12 @@ Backend* CurrentBackend();
 // window) is dropped, except moves and resizes.
 namespace input {
 
-// A key pressed while `window` is active (code with modifier bits).
-void key(Window& window, int key_code);
+// A key pressed while `window` is active (code with modifier bits), with
+// the text the keyboard made of it (UTF-8: "A" for Shift+A or with Caps
+// Lock, "é" for a key the code cannot tell); the runtime gives it back with
+// the key in deliver_key. nullopt: the backend rebuilds the text from the
+// code.
+void key(Window& window, int key_code, std::optional<std::string> typed_text = std::nullopt);
 // The text of an editable control was edited by the user; `text` is its
 // whole new text. No event yet: the field is completed when left.
 // Control 0: the control that has the focus when the input is taken; the
@@ -174,8 +187,9 @@ void close_box(Window& window);
 void resized(Window& window, int width, int height);
 void moved(Window& window, int x, int y);
 void maximized(Window& window, bool on);
-// True while input is queued that the runtime has not taken yet; a backend's
-// wait_for_input may return as soon as it is true.
+// True while input is queued that the runtime has not taken yet, or a
+// close-down request waits (close_down.h); a backend's wait_for_input may
+// return as soon as it is true.
 bool pending();
 
 } // namespace input

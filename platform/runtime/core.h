@@ -53,7 +53,10 @@ struct InputRecord {
     int control = 0;
     int code = 0;                      // key code; item; direction; width; x; on
     int extra = 0;                     // selection end; height; y
-    std::string text;
+    // TextEdited: the new text. Key: the text the user's keyboard made of
+    // the key (UTF-8, as the toolkit reported it); none for a key the
+    // program made or a backend rebuilds from its code.
+    std::optional<std::string> text;
 };
 
 class Core {
@@ -73,14 +76,32 @@ public:
     // widget's reaction to a key handed back) goes, so that it is taken
     // right after the key, before input queued earlier. -1 otherwise.
     int insert_at = -1;
+    // A close-down was taken (close_down.h): windows that open get
+    // EVENT_CloseDown too.
+    bool closing_down = false;
+    // How many records at the front of `input` are the program's own rather
+    // than the user's input still waiting to be read: keys the program made
+    // (QueueKeystroke, keybd_event) and what a widget reported while a key
+    // was applied. They are taken first, in the order they were made.
+    std::size_t own_input = 0;
 
     Window* active() const { return open_windows.empty() ? nullptr : open_windows.back(); }
     std::int64_t now_ms();
     void queue_input(InputRecord record);
+    // Queues a key the program made: where the input has been read to, so it
+    // comes before the user's input that still waits, after the program's
+    // earlier keys.
+    void queue_own_input(InputRecord record);
+    // Drops the queued input of a window that closed.
+    void drop_input(const Window* window);
     // Takes the oldest queued input and applies it; false when none was queued.
     bool take_input();
     // Hands every open window's pending changes to the backend.
     void flush_updates();
+    // A requested close-down (close_down.h) that the loop has not taken yet:
+    // posts EVENT_CloseDown to every open window. False when none waits.
+    bool take_close_down();
+    void reset_close_down();
     void forget_window(Window* window);
     void reset();
 };
@@ -142,7 +163,7 @@ struct Window::Impl {
 
     // Actions of the user
     void navigate(bool forward, int key);
-    void key(int key_code);
+    void key(int key_code, const std::optional<std::string>& typed_text);
     // Enter completed the focused field: presses the window's default
     // button, if it has one that is enabled and shown.
     void press_default_button(int key_code);

@@ -34,10 +34,11 @@
 // leave out any of them without a missing-initializer warning; a member
 // added later needs one too ("{}" at least).
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/base/color.h"
 
 namespace rt {
 
@@ -81,13 +82,6 @@ struct Rect {
     int width = AutoSize;
     int height = AutoSize;
     friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Color&, const Color&) = default;
 };
 
 struct Font {

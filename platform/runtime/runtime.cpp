@@ -3,9 +3,11 @@
 
 #include "platform/runtime/runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/core.h"
 
 namespace rt {
@@ -29,9 +31,27 @@ void Core::queue_input(InputRecord record)
     if (insert_at >= 0 && insert_at <= static_cast<int>(input.size())) {
         input.insert(input.begin() + insert_at, std::move(record));
         ++insert_at;
+        ++own_input;
         return;
     }
     input.push_back(std::move(record));
+}
+
+void Core::queue_own_input(InputRecord record)
+{
+    if (insert_at >= 0) return queue_input(std::move(record));
+    own_input = std::min(own_input, input.size());
+    input.insert(input.begin() + static_cast<std::ptrdiff_t>(own_input), std::move(record));
+    ++own_input;
+}
+
+void Core::drop_input(const Window* window)
+{
+    std::size_t own_dropped = 0;
+    for (std::size_t i = 0; i < own_input && i < input.size(); ++i)
+        if (input[i].window == window) ++own_dropped;
+    own_input -= own_dropped;
+    std::erase_if(input, [window](const InputRecord& in) { return in.window == window; });
 }
 
 bool Core::take_input()
@@ -39,6 +59,7 @@ bool Core::take_input()
     if (input.empty()) return false;
     InputRecord in = std::move(input.front());
     input.pop_front();
+    if (own_input > 0) --own_input;
     Window* window = in.window ? in.window : active();
     if (!window || !window->is_open()) return true;
     Window::Impl& m = window->impl();
@@ -55,8 +76,8 @@ bool Core::take_input()
         ~InsertFront() { at = -1; }
     } insert_front(insert_at);
     switch (in.kind) {
-    case InputKind::Key: m.key(in.code); break;
-    case InputKind::TextEdited: m.text_edited(in.control, in.text); break;
+    case InputKind::Key: m.key(in.code, in.text); break;
+    case InputKind::TextEdited: m.text_edited(in.control, in.text.value_or(std::string())); break;
     case InputKind::Selection:
         if (in.control == m.state.focus) {
             m.state.selection_start = in.code;
@@ -100,16 +121,18 @@ void Core::flush_updates()
 void Core::forget_window(Window* window)
 {
     std::erase(open_windows, window);
-    std::erase_if(input, [window](const InputRecord& in) { return in.window == window; });
+    drop_input(window);
 }
 
 void Core::reset()
 {
     open_windows.clear();
     input.clear();
+    own_input = 0;
     keybd_log.clear();
     shift_down = ctrl_down = alt_down = false;
     cursor = Cursor::Default;
+    reset_close_down();
 }
 
 } // namespace detail
@@ -126,7 +149,10 @@ Backend* CurrentBackend() { return Core::get().backend; }
 
 namespace input {
 
-void key(Window& window, int key_code) { Core::get().queue_input({InputKind::Key, &window, 0, key_code, 0, {}}); }
+void key(Window& window, int key_code, std::optional<std::string> typed_text)
+{
+    Core::get().queue_input({InputKind::Key, &window, 0, key_code, 0, std::move(typed_text)});
+}
 void text_edited(Window& window, int control, std::string_view text)
 {
     Core::get().queue_input({InputKind::TextEdited, &window, control, 0, 0, std::string(text)});
@@ -158,7 +184,7 @@ void resized(Window& window, int width, int height)
 }
 void moved(Window& window, int x, int y) { Core::get().queue_input({InputKind::Moved, &window, 0, x, y, {}}); }
 void maximized(Window& window, bool on) { Core::get().queue_input({InputKind::Maximized, &window, 0, on ? 1 : 0, 0, {}}); }
-bool pending() { return !Core::get().input.empty(); }
+bool pending() { return !Core::get().input.empty() || CloseDownPending(); }
 
 } // namespace input
 
@@ -234,7 +260,7 @@ void ControlsRefresh(int first, int last)
 // ---------------------------------------------------------------------------
 // Keyboard
 
-void QueueKeystroke(int key_code) { Core::get().queue_input({InputKind::Key, nullptr, 0, key_code, 0, {}}); }
+void QueueKeystroke(int key_code) { Core::get().queue_own_input({InputKind::Key, nullptr, 0, key_code, 0, {}}); }
 
 void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags, std::uintptr_t extra_info)
 {

@@ -54,8 +54,11 @@ void ControlFocus(int control, int selection_start = 0, int selection_end = 0);
 void ControlsRefresh(int first = 0, int last = 0);
 
 // --- Keyboard input made by the program
-// Puts a key into the active window's keyboard input, behind keys already
-// waiting; it is then handled exactly like a key the user typed.
+// Puts a key into the active window's keyboard input at the point it has
+// been read to, as if the user typed it at that moment: ahead of the user's
+// keys that still wait to be read (typed ahead while the program was busy),
+// behind keys the program queued before. It is then handled exactly like a
+// key the user typed. keybd_event's keys go the same way.
 void QueueKeystroke(int key_code);
 
 // A key transition in the style of the Windows keyboard input call: virtual

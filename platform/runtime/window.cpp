@@ -737,7 +737,7 @@ void Window::Impl::press_default_button(int key_code)
     }
 }
 
-void Window::Impl::key(int key_code)
+void Window::Impl::key(int key_code, const std::optional<std::string>& typed_text)
 {
     Backend* backend = Core::get().backend;
     ControlRecord* r = record(state.focus);
@@ -811,7 +811,14 @@ void Window::Impl::key(int key_code)
             break;
         }
     }
-    if (backend) backend->deliver_key(self, r ? r->number : 0, key_code);
+    if (!backend) return;
+    // The widget shows the runtime's text, focus and selection before the
+    // key reaches it: a field the focus has just moved to has its whole text
+    // selected, so the key replaces it, also when the key waited behind the
+    // one that moved the focus.
+    WindowChanges changes = self.take_changes();
+    if (!changes.empty()) backend->update_window(self, changes);
+    backend->deliver_key(self, r ? r->number : 0, key_code, typed_text);
 }
 
 int Window::Impl::limited_width(int width) const
@@ -905,6 +912,7 @@ void Window::open()
     m.state.selection_start = m.state.selection_end = 0;
     m.push(EVENT_OpenWindow, 0);
     if (int first = m.next_tab_stop(0)) m.move_focus(first, 0, 0);
+    if (core.closing_down) m.push(EVENT_CloseDown, 0); // the program is ending
     m.start_timer();
     take_changes();
     if (core.backend) core.backend->open_window(*this);
@@ -920,7 +928,7 @@ void Window::close()
     m.queue.clear();
     m.timer_due.reset();
     std::erase(core.open_windows, this);
-    std::erase_if(core.input, [this](const detail::InputRecord& in) { return in.window == this; });
+    core.drop_input(this);
     if (core.backend) core.backend->close_window(*this);
     if (was_active) {
         if (Window* below = core.active()) below->impl().push(EVENT_GainFocus, 0);
@@ -942,7 +950,7 @@ bool Window::next_event()
             m.current = event;
             return true;
         }
-        if (core.take_input()) continue;
+        if (core.take_close_down() || core.take_input()) continue;
         if (m.timer_due) {
             std::int64_t now = core.now_ms();
             if (now >= *m.timer_due) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "common/globals.h"
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"

@@ -6,7 +6,7 @@
 // close it. ThreadResponse is then 1 after OK and 2 otherwise. The window's
 // placement is kept in the INI section "FILTERREPORT".
 
-#include "calculator/navigator/field_navigator.h"
+#include "common/navigator/field_navigator.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/description.h"
 #include "platform/runtime/procedure_frame.h"

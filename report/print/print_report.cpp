@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "common/globals.h"
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/file_controller.h"
-#include "report/print/p12_report.h"
+#include "report/print/report_layout.h"
 #include "report/table/rptmem.h"
 #include "report/table/rptmem_managers.h"
 #include "report/table/rptmem_view.h"
@@ -94,7 +94,7 @@ PrintReportController::PrintReportController(std::uint8_t& thermometer)
                       .settings = &ProgramSettings,
                       .placement_section = kPlacementSection},
                      P12_PROGRESSWINDOW, rt::VariableTable({{"PROGRESS:THERMOMETER", rt::Bind(&thermometer)}})),
-      REQUEST(ThreadRequest), thermometer_(thermometer), report_(BuildP12Report()), processor_(*report_)
+      REQUEST(ThreadRequest), thermometer_(thermometer), report_(P12_REPORT(RptMemSourcesOf(RptMemBuffer))), processor_(report_)
 {
     previewer_.ALLOWPRINTCURRENT = 1;
     previewer_.ALLOWSENDREPORT = 0;
@@ -118,7 +118,7 @@ void PrintReportController::AfterOpening()
         rt::RecordProcessorBind(processor_, RptMemView, *RptMemRelationRef, control("?PROGRESS:PCTTEXT"), nullptr,
                                 &thermometer_);
     rt::RecordProcessorSetOrder(processor_, nullptr);
-    rt::ReportControllerBind(*this, processor_, *report_, previewer_);
+    rt::ReportControllerBind(*this, processor_, report_, previewer_);
 
     rt::PropertySet(control("?PROGRESS:USERSTRING"), rt::Property::Text, "");
     if (RptMemRelationRef) rt::RelationControllerQuickScanMode(*RptMemRelationRef, true, true);
@@ -140,7 +140,7 @@ void PrintReportController::BeforeLeaving()
 int PrintReportProcessor::OnRecord()
 {
     const int level = RecordProcessor::OnRecord();
-    if (RPTMEM_TAXYEAR == G_REPORTYEAR) PrintP12DetailBand(report_);
+    if (RPTMEM_TAXYEAR == G_REPORTYEAR) rt::report::ReportPrintBand(report_, kDetailBand);
     return level;
 }
 

@@ -15,12 +15,12 @@
 
 #include <cstdint>
 
-#include "calculator/navigator/field_navigator.h"
-#include "platform/reportui/report_controller.h"
-#include "platform/reportui/report_previewer.h"
+#include "common/navigator/field_navigator.h"
+#include "platform/report_engine/report.h"
+#include "platform/report_preview/report_controller.h"
+#include "platform/report_preview/report_previewer.h"
 #include "platform/runtime/description.h"
 #include "platform/runtime/procedure_frame.h"
-#include "report/print/p12_report.h"
 
 namespace quorva {
 
@@ -34,12 +34,12 @@ extern const rt::WindowDescription P12_PROGRESSWINDOW;
 // the tax year G_REPORTYEAR only.
 class PrintReportProcessor : public rt::RecordProcessor {
 public:
-    explicit PrintReportProcessor(rt::Report& report) : report_(report) {}
+    explicit PrintReportProcessor(rt::report::Report& report) : report_(report) {}
 
     int OnRecord() override; // PrintReportOnRecord
 
 private:
-    rt::Report& report_;
+    rt::report::Report& report_;
 };
 
 // The controller of one PRINTREPORT run. It owns the progress window, the
@@ -62,7 +62,7 @@ private:
     void BeforeLeaving() override;
 
     std::uint8_t& thermometer_;
-    rt::ReportPtr report_; // P12$REPORT
+    rt::report::Report report_; // P12$REPORT
     PrintReportProcessor processor_;
     rt::ReportPreviewer previewer_;
 };

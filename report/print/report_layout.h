@@ -6,35 +6,24 @@
 // The header lines are bound to G_HEADER1 and G_HEADER2. The detail band's
 // fields read the report record buffer through the sources given here, so
 // the layout does not depend on how the table stores its record; a source is
-// read each time the detail band prints.
+// read each time the detail band prints. A field control takes the source of
+// the field it is named after: "?RPTMEM:SALARY" shows RPTMEM:SALARY, and
+// "?RPTMEM:MEDICAL:2" is a second control showing RPTMEM:MEDICAL.
 
-#include "platform/report/field_binding.h"
-#include "platform/report/report_types.h"
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/report_engine/field_binding.h"
+#include "platform/report_engine/report_types.h"
+#include "report/table/rptmem_fields.h"
 
 namespace quorva {
 
-// Where the detail band's fields take their values: the RPTMEM record
-// buffer's fields of the same names.
-struct RptMemFieldSources {
-    rt::FieldSource RPTMEM_AGE;    // text
-    rt::FieldSource RPTMEM_PERIOD; // text
-    rt::FieldSource RPTMEM_SALARY; // amounts from here on
-    rt::FieldSource RPTMEM_COMMISSION;
-    rt::FieldSource RPTMEM_OVERTIME;
-    rt::FieldSource RPTMEM_FRINGEBENEFITS;
-    rt::FieldSource RPTMEM_BONUS;
-    rt::FieldSource RPTMEM_TRAVEL;
-    rt::FieldSource RPTMEM_VEHICLE;
-    rt::FieldSource RPTMEM_PENSION;
-    rt::FieldSource RPTMEM_RETIREMENT;
-    rt::FieldSource RPTMEM_MEDICAL;
-    rt::FieldSource RPTMEM_TAXABLEINCOME;
-    rt::FieldSource RPTMEM_DEDUCTIONS;
-    rt::FieldSource RPTMEM_PAYE;
-    rt::FieldSource RPTMEM_UIF;
-    rt::FieldSource RPTMEM_TAXCREDIT;
-    rt::FieldSource RPTMEM_NETINCOME;
-};
+// Where the detail band's fields take their values: a source for each field
+// of the report record that the report shows (QV_RPTMEM_REPORT_FIELDS),
+// under the field's table name ("RPTMEM:SALARY").
+using RptMemFieldSources = std::map<std::string, rt::report::FieldSource, std::less<>>;
 
 // The sources of a record buffer with the report record's field names
 // (AGE, PERIOD, SALARY, ...), such as the RPTMEM buffer: the fields are read
@@ -42,15 +31,11 @@ struct RptMemFieldSources {
 template <class Record>
 RptMemFieldSources RptMemSourcesOf(const Record& buffer)
 {
-    return {rt::BindField(&buffer.AGE),           rt::BindField(&buffer.PERIOD),
-            rt::BindField(&buffer.SALARY),        rt::BindField(&buffer.COMMISSION),
-            rt::BindField(&buffer.OVERTIME),      rt::BindField(&buffer.FRINGEBENEFITS),
-            rt::BindField(&buffer.BONUS),         rt::BindField(&buffer.TRAVEL),
-            rt::BindField(&buffer.VEHICLE),       rt::BindField(&buffer.PENSION),
-            rt::BindField(&buffer.RETIREMENT),    rt::BindField(&buffer.MEDICAL),
-            rt::BindField(&buffer.TAXABLEINCOME), rt::BindField(&buffer.DEDUCTIONS),
-            rt::BindField(&buffer.PAYE),          rt::BindField(&buffer.UIF),
-            rt::BindField(&buffer.TAXCREDIT),     rt::BindField(&buffer.NETINCOME)};
+    return {
+#define QV_RPTMEM_SOURCE(name, type) {"RPTMEM:" #name, rt::report::BindField(&buffer.name)},
+        QV_RPTMEM_REPORT_FIELDS(QV_RPTMEM_SOURCE)
+#undef QV_RPTMEM_SOURCE
+    };
 }
 
 // Band names, as ReportPrintBand takes them.
@@ -59,6 +44,7 @@ inline constexpr const char* kDetailBand = "?DETAIL";
 inline constexpr const char* kFooterBand = "?FOOTER";
 
 // The layout of P12$REPORT, its fields bound to `record` and the header lines.
-rt::ReportLayout P12_REPORT(const RptMemFieldSources& record);
+// Throws std::invalid_argument when `record` lacks a field the layout shows.
+rt::report::ReportLayout P12_REPORT(const RptMemFieldSources& record);
 
 } // namespace quorva

@@ -1,5 +1,8 @@
 #include "rptmem.h"
 
+#include <string>
+#include <vector>
+
 namespace quorva {
 
 RptMemRecord RptMemBuffer;
@@ -8,30 +11,20 @@ const rt::Key<RptMemRecord> RPTMEM_TAXYEARKEY{"RPTMEM:TAXYEARKEY", rt::KeyUnique
                                               rt::KeyLetterCase::Insensitive, rt::KeyRole::Secondary,
                                               &RptMemRecord::TAXYEAR};
 
-rt::Table<RptMemRecord> RPTMEM{"RPTMEM",
-                               RptMemBuffer,
-                               {&RPTMEM_TAXYEARKEY},
-                               {{1, "RPTMEM:TAXYEAR"},
-                                {2, "RPTMEM:DESCRIPTION1"},
-                                {3, "RPTMEM:DESCRIPTION2"},
-                                {4, "RPTMEM:AGE"},
-                                {5, "RPTMEM:PERIOD"},
-                                {6, "RPTMEM:SALARY"},
-                                {7, "RPTMEM:COMMISSION"},
-                                {8, "RPTMEM:OVERTIME"},
-                                {9, "RPTMEM:FRINGEBENEFITS"},
-                                {10, "RPTMEM:BONUS"},
-                                {11, "RPTMEM:TRAVEL"},
-                                {12, "RPTMEM:VEHICLE"},
-                                {13, "RPTMEM:PENSION"},
-                                {14, "RPTMEM:RETIREMENT"},
-                                {15, "RPTMEM:MEDICAL"},
-                                {16, "RPTMEM:TAXABLEINCOME"},
-                                {17, "RPTMEM:DEDUCTIONS"},
-                                {18, "RPTMEM:PAYE"},
-                                {19, "RPTMEM:UIF"},
-                                {20, "RPTMEM:TAXCREDIT"},
-                                {21, "RPTMEM:NETINCOME"}}};
+namespace {
+
+// The table's field names, numbered from 1 in record order.
+std::vector<rt::FieldInfo> RptMemFieldNames()
+{
+    std::vector<rt::FieldInfo> fields;
+    for (std::string_view name : kRptMemFieldNames)
+        fields.push_back({static_cast<int>(fields.size()) + 1, std::string(name)});
+    return fields;
+}
+
+} // namespace
+
+rt::Table<RptMemRecord> RPTMEM{"RPTMEM", RptMemBuffer, {&RPTMEM_TAXYEARKEY}, RptMemFieldNames()};
 
 rt::TableInstance& RptMemFileInstance() { return RPTMEM.instance(); }
 

@@ -1,6 +1,6 @@
 #include "rptmem_managers.h"
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "platform/thread/thread.h"
 #include "report/table/rptmem.h"
 

@@ -10,7 +10,8 @@
 
 namespace quorva {
 
-// The projected field numbers, in the order the report lists them.
+// The projected field numbers, in the order the report lists them
+// (alphabetical by field name).
 extern const std::vector<int> RptMemViewFields;
 
 extern thread_local rt::View RptMemView;

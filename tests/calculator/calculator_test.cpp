@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
 #include "calculator/window/income_calc_window.h"
 #include "calculator/window/incomecalc.h"
@@ -27,7 +27,7 @@
 #include "calculator/window/shell.h"
 #include "common/globals.h"
 #include "platform/base/last_error.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/view.h"
 #include "platform/thread/thread.h"

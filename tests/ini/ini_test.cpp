@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -231,6 +232,8 @@ TEST_P(DamagedText, ReadsWhatItCanAndKeepsTheRest)
     EXPECT_EQ(x ? std::optional<int>(std::stoi(*x)) : std::nullopt, c.x_read);
     ASSERT_TRUE(document.set("FILTERREPORT", "YPos", "7"));
     EXPECT_EQ(document.text(), c.after_save);
+    IniDocument reread = IniDocument::parse(c.after_save);
+    EXPECT_EQ(reread.get("FILTERREPORT", "XPos"), document.get("FILTERREPORT", "XPos")) << "read back the same";
 }
 
 const std::string kJunk = std::string("\x01\x02\0\xff junk", 10);
@@ -256,7 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"LastLineWithoutEnd", "[FILTERREPORT]\nXPos=6", 6, "[FILTERREPORT]\nXPos=6\nYPos=7\n"},
         DamagedCase{"BlankLinesStayAfterNewEntry", "[FILTERREPORT]\nXPos=6\n\n\n[B]\n", 6,
                     "[FILTERREPORT]\nXPos=6\nYPos=7\n\n\n[B]\n"},
-        DamagedCase{"EmptyFile", "", std::nullopt, "[FILTERREPORT]\nYPos=7\n"}),
+        DamagedCase{"EmptyFile", "", std::nullopt, "[FILTERREPORT]\nYPos=7\n"},
+        DamagedCase{"ByteOrderMarkBeforeFirstHeader", "\xEF\xBB\xBF[FILTERREPORT]\nXPos=5\n", 5,
+                    "\xEF\xBB\xBF[FILTERREPORT]\nXPos=5\nYPos=7\n"},
+        DamagedCase{"ByteOrderMarkOnlyGetsNewSectionAfterIt", "\xEF\xBB\xBF", std::nullopt,
+                    "\xEF\xBB\xBF[FILTERREPORT]\nYPos=7\n"},
+        // The CR stays a byte of the last line, not the start of its line end.
+        DamagedCase{"LoneCrAtTheVeryEnd", "[FILTERREPORT]\nXPos=6\r", 6, "[FILTERREPORT]\nXPos=6\r\r\nYPos=7\n"}),
     [](const ::testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
 
 TEST(IniDocumentTest, RefusesNamesAndValuesThatWouldBreakTheText)
@@ -355,6 +364,123 @@ TEST_F(IniFolder, LinkedFileIsReplacedBehindTheLink)
     settings.close();
     EXPECT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(ReadFile(folder_ / "real" / "settings.ini"), "[Mine]\nk=v\n[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+TEST_F(IniFolder, NamedPipeInThePlaceOfTheFileNeitherBlocksNorIsReplaced)
+{
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    // In a child process with an alarm, so that a manager that blocks on the
+    // pipe fails the test instead of hanging it.
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            IniSettings settings;
+            settings.open(0, 0, ".\\Quorva.INI");
+            WindowPlacement p;
+            const bool restored = settings.restore_window("FILTERREPORT", p);
+            const bool saved = settings.save_window("FILTERREPORT", Sample());
+            const bool closed = settings.close();
+            std::_Exit(!restored && !saved && !closed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat info {};
+    ASSERT_EQ(::lstat(file().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+TEST_F(IniFolder, ReadOnlyFileIsLeftAsItIs)
+{
+    // 0444: nobody may write it (root could, but the file says it is not to
+    // be changed); 0464 owned by the user: the user may not.
+    for (const fs::perms mode : {fs::perms(0444), fs::perms(0464)}) {
+        const std::string text = "[FILTERREPORT]\nXPos=1\n";
+        WriteFile(file(), text);
+        fs::permissions(file(), mode);
+        struct stat before {};
+        ::stat(file().c_str(), &before);
+        IniSettings settings;
+        settings.open(0, 0, ".\\Quorva.INI");
+        WindowPlacement p;
+        EXPECT_TRUE(settings.restore_window("FILTERREPORT", p)) << "it is still read";
+        if (::geteuid() != 0 || mode == fs::perms(0444)) {
+            EXPECT_FALSE(settings.save_window("FILTERREPORT", Sample()));
+            EXPECT_FALSE(settings.close());
+            struct stat after {};
+            ::stat(file().c_str(), &after);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(ReadFile(file()), text);
+            EXPECT_EQ(entries_in_folder(), 1u);
+        }
+        fs::remove(file());
+    }
+}
+
+TEST_F(IniFolder, NewFileHonoursTheUmask)
+{
+    for (const mode_t mask : {mode_t(027), mode_t(0)}) {
+        const mode_t previous = ::umask(mask);
+        IniSettings settings;
+        settings.open(0, 0, ".\\Quorva.INI");
+        settings.close();
+        ::umask(previous);
+        EXPECT_EQ(fs::status(file()).permissions(), fs::perms(0666 & ~mask)) << "umask " << mask;
+        fs::remove(file());
+    }
+}
+
+TEST_F(IniFolder, LeftoverTemporaryFilesGoAtTheNextSave)
+{
+    // What a save killed before its rename leaves, beside look-alikes that
+    // are not ours.
+    const std::vector<std::string> leftovers = {".Quorva.INI.a1B2c3", ".Quorva.INI.ZZZZZZ"};
+    const std::vector<std::string> others = {".Quorva.INI.a1B2c", ".Quorva.INI.a1B2c3d", "Quorva.INI.a1B2c3",
+                                             ".Quorva.INI.a1-2c3", ".Other.INI.a1B2c3"};
+    for (const auto& name : leftovers) WriteFile(folder_ / name, "[half");
+    for (const auto& name : others) WriteFile(folder_ / name, "keep");
+    fs::create_directory(folder_ / ".Quorva.INI.Folder");
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    EXPECT_TRUE(settings.save_window("FILTERREPORT", Sample()));
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadFile(folder_ / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(folder_ / ".Quorva.INI.Folder"));
+    settings.close();
+}
+
+TEST_F(IniFolder, ProgramsSavingAtOnceLoseNoSection)
+{
+    // Two processes, each saving its own sections one after another into the
+    // same file; every section of both must be there at the end.
+    constexpr int kSaves = 60;
+    std::vector<pid_t> children;
+    for (const char program : {'A', 'B'}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IniSettings settings;
+            settings.open(0, 0, ".\\Quorva.INI");
+            bool all = true;
+            for (int i = 0; i < kSaves; ++i)
+                all = settings.save_window(std::string(1, program) + std::to_string(i), Sample()) && all;
+            all = settings.close() && all;
+            std::_Exit(all ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniDocument document = IniDocument::parse(ReadFile(file()));
+    int lost = 0;
+    for (const char program : {'A', 'B'}) {
+        for (int i = 0; i < kSaves; ++i) lost += document.has_section(std::string(1, program) + std::to_string(i)) ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(entries_in_folder(), 1u);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "calculator/navigator/field_navigator.h"
-#include "platform/headless/headless.h"
+#include "common/navigator/field_navigator.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/runtime.h"
 

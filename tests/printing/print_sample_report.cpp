@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/printing/print_targets.h"
+#include "backends/qt_printing/print_targets.h"
 #include "tests/printing/sample_report.h"
 
 int main(int argc, char** argv)
@@ -27,9 +27,9 @@ int main(int argc, char** argv)
     values.paye = rt::Money13::from_units(-1234550);
 
     rt::InstallDefaultPrinterTarget();
-    std::vector<rt::Page> pages = sample::Pages(values);
+    std::vector<rt::report::Page> pages = sample::Pages(values);
     std::string error;
-    if (!rt::PrintOnCurrentTarget(pages, rt::PageRange::all(pages), error)) {
+    if (!rt::report::PrintOnCurrentTarget(pages, rt::report::PageRange::all(pages), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -15,14 +15,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "platform/printing/page_painter.h"
-#include "platform/printing/print_targets.h"
+#include "backends/qt_printing/page_painter.h"
+#include "backends/qt_printing/print_targets.h"
 #include "common/globals.h"
 #include "report/print/report_layout.h"
 #include "tests/printing/sample_report.h"
-#include "tests/report/tax_details_record.h"
+#include "tests/report_engine/tax_details_record.h"
 
 namespace {
+
+using namespace rt::report;
 
 sample::Values SampleValues()
 {
@@ -52,7 +54,7 @@ bool IsDark(QRgb pixel)
 }
 
 // Counts dark pixels in a rectangle of mil on the page, at `dpi`.
-int DarkPixels(const QImage& image, rt::Rect mil, double dpi)
+int DarkPixels(const QImage& image, Rect mil, double dpi)
 {
     int x0 = static_cast<int>(mil.x * dpi / 1000), x1 = static_cast<int>(mil.right() * dpi / 1000);
     int y0 = static_cast<int>(mil.y * dpi / 1000), y1 = static_cast<int>(mil.bottom() * dpi / 1000);
@@ -68,7 +70,7 @@ QRgb PixelAtMil(const QImage& image, int x, int y, double dpi)
 }
 
 // On-page rectangles of the sample's detail controls (first band of a page).
-rt::Rect OnPage(rt::Rect in_band)
+Rect OnPage(Rect in_band)
 {
     return {sample::kBody.x + in_band.x, sample::kBody.y + in_band.y, in_band.width, in_band.height};
 }
@@ -76,7 +78,7 @@ rt::Rect OnPage(rt::Rect in_band)
 TEST(PageRendering, DrawsBoxesAndAlignsAmountsRight)
 {
     sample::Values values = SampleValues();
-    std::vector<rt::Page> pages = sample::Pages(values);
+    std::vector<Page> pages = sample::Pages(values);
     ASSERT_EQ(pages.size(), 1u);
 
     QImage at100 = rt::RenderPage(pages[0], 100);
@@ -85,13 +87,13 @@ TEST(PageRendering, DrawsBoxesAndAlignsAmountsRight)
     ASSERT_EQ(image.size(), QSize(1587, 2245));
     const double dpi = 192;
 
-    rt::Rect bar = OnPage(sample::kBar);
+    Rect bar = OnPage(sample::kBar);
     EXPECT_EQ(QColor(PixelAtMil(image, bar.x + 400, bar.y + 120, dpi)), QColor(245, 245, 245)) << "inside the bar";
     EXPECT_EQ(QColor(PixelAtMil(image, bar.x + 400, bar.y + 400, dpi)), QColor(Qt::white)) << "below the bar";
     EXPECT_GT(DarkPixels(image, {bar.x + 300, bar.y - 10, 200, 20}, dpi), 0) << "the bar's top border";
 
     // "1,234,567.89" takes about 830 of the field's 1390 mil, on the right.
-    rt::Rect field = OnPage(sample::kSalaryField);
+    Rect field = OnPage(sample::kSalaryField);
     EXPECT_EQ(DarkPixels(image, {field.x, field.y, 400, field.height}, dpi), 0);
     EXPECT_GT(DarkPixels(image, {field.right() - 400, field.y, 400, field.height}, dpi), 0);
 }
@@ -99,8 +101,8 @@ TEST(PageRendering, DrawsBoxesAndAlignsAmountsRight)
 TEST(PageRendering, TakesTextThatIsNotUtf8AsLatin1)
 {
     auto page_with = [](const char* text) {
-        rt::Page page;
-        rt::DrawItem item;
+        Page page;
+        DrawItem item;
         item.rect = {500, 500, 3000, 200};
         item.text = text;
         page.items.push_back(item);
@@ -156,18 +158,18 @@ TEST_F(PdfFiles, ShowTheGreyBarWhereTheBoxIs)
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), 827) << "A4 at 100 dpi";
     const double dpi = 100;
-    rt::Rect bar = OnPage(sample::kBar);
+    Rect bar = OnPage(sample::kBar);
     EXPECT_EQ(QColor(PixelAtMil(image, bar.x + 400, bar.y + 120, dpi)), QColor(245, 245, 245));
     EXPECT_EQ(QColor(PixelAtMil(image, bar.x + 400, bar.y + 400, dpi)), QColor(Qt::white));
     EXPECT_GT(DarkPixels(image, {bar.x + 300, bar.y - 20, 200, 40}, dpi), 0) << "the bar's border";
-    rt::Rect footer_line{177 + 115, 10906 + 42 - 20, 7562, 40};
+    Rect footer_line{177 + 115, 10906 + 42 - 20, 7562, 40};
     EXPECT_GT(DarkPixels(image, footer_line, dpi), 0) << "the footer rule";
 }
 
 TEST_F(PdfFiles, HoldOnlyThePagesOfTheChosenRange)
 {
     sample::Values values = SampleValues();
-    rt::Report report(sample::Layout(values));
+    Report report(sample::Layout(values));
     report.open();
     values.header1 = "First page";
     report.print_band("?DETAIL");
@@ -179,7 +181,7 @@ TEST_F(PdfFiles, HoldOnlyThePagesOfTheChosenRange)
     std::string path = PathOf("second.pdf");
     rt::PdfFileTarget target(path);
     std::string error;
-    ASSERT_TRUE(rt::PrintPages(target, report.pages(), rt::PageRange::single(2), error)) << error;
+    ASSERT_TRUE(PrintPages(target, report.pages(), PageRange::single(2), error)) << error;
     EXPECT_NE(RunTool("pdfinfo", {QString::fromStdString(path)}).find("Pages:           1"), std::string::npos);
     std::string text = RunTool("pdftotext", {QString::fromStdString(path), "-"});
     EXPECT_NE(text.find("Second page"), std::string::npos) << text;
@@ -201,9 +203,9 @@ TEST_F(PdfFiles, HoldTheWholeTaxDetailsPage)
     testing_record::TaxDetailsRecord record = testing_record::SampleRecord();
     quorva::G_HEADER1 = "ACME Payroll";
     quorva::G_HEADER2 = "Salary advice for March";
-    rt::Report report(quorva::P12_REPORT(quorva::RptMemSourcesOf(record)));
+    Report report(quorva::P12_REPORT(quorva::RptMemSourcesOf(record)));
     report.open();
-    rt::ReportPrintBand(report, quorva::kDetailBand);
+    ReportPrintBand(report, quorva::kDetailBand);
     report.close();
 
     std::string path = PathOf("tax-details.pdf");
@@ -238,9 +240,9 @@ TEST(DefaultPrinter, FailsCleanlyWhenThereIsNoPrintService)
     // The same through the process's current target.
     rt::InstallDefaultPrinterTarget();
     error.clear();
-    EXPECT_FALSE(rt::PrintOnCurrentTarget(sample::Pages(values), rt::PageRange::single(1), error));
+    EXPECT_FALSE(PrintOnCurrentTarget(sample::Pages(values), PageRange::single(1), error));
     EXPECT_FALSE(error.empty());
-    rt::SetCurrentPrintTarget(nullptr);
+    SetCurrentPrintTarget(nullptr);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
-#include "platform/report/report.h"
+#include "platform/report_engine/report.h"
 
 namespace sample {
 
@@ -22,14 +22,14 @@ struct Values {
 };
 
 // Body area, bar and field positions, in mil on the page.
-inline constexpr rt::Rect kBody{177, 1062, 7854, 9781};
-inline constexpr rt::Rect kBar{115, 21, 7562, 240};          // in the detail band
-inline constexpr rt::Rect kSalaryField{1917, 937, 1390, 201}; // in the detail band
+inline constexpr rt::report::Rect kBody{177, 1062, 7854, 9781};
+inline constexpr rt::report::Rect kBar{115, 21, 7562, 240};          // in the detail band
+inline constexpr rt::report::Rect kSalaryField{1917, 937, 1390, 201}; // in the detail band
 inline constexpr int kDetailHeight = 4948;
 
-rt::ReportLayout Layout(Values& values);
+rt::report::ReportLayout Layout(Values& values);
 
 // Runs the report with `bands` detail bands; each band takes a page of its own.
-std::vector<rt::Page> Pages(Values& values, int bands = 1);
+std::vector<rt::report::Page> Pages(Values& values, int bands = 1);
 
 } // namespace sample

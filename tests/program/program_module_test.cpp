@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
 #include "common/globals.h"
 #include "platform/base/last_error.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/key_codes.h"
+#include "backends/qt/key_codes.h"
 #include "platform/runtime/keys.h"
 
 namespace {

@@ -3,22 +3,28 @@
 // modal windows, hot regions and the cursor, message boxes, the close box,
 // dialog-unit layout and tooltips.
 
+#include <cstdlib>
 #include <limits>
+#include <utility>
 #include <tuple>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gmock/gmock.h>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/image/image.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/test_window.h"
@@ -496,6 +502,29 @@ TEST_F(QtWindowTest, MessageBoxesCanBeAnsweredWithoutAUser)
     EXPECT_EQ(backend.messages()[3].text, "Save the changes?");
 }
 
+// The desktop session ends (Qt hears it from the session manager and asks
+// the application to quit) while a message box waits: the box goes as with
+// Escape and the window closes through EVENT_CloseDown.
+TEST_F(QtWindowTest, SessionEndClosesAWaitingMessageBoxAndTheWindow)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    int answer = 0;
+    then([&] {
+        QTimer::singleShot(0, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        answer = rt::MessageDialog("Save the changes?", "Question time", rt::ICON_Question,
+                                   rt::BUTTON_YES | rt::BUTTON_NO | rt::BUTTON_CANCEL, rt::BUTTON_YES);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_EQ(answer, rt::BUTTON_CANCEL);
+    EXPECT_THAT(controller.only({rt::EVENT_CloseDown, rt::EVENT_CloseWindow}), ElementsAre(Seen{rt::EVENT_CloseDown, 0}));
+    EXPECT_EQ(close_presses, 0);
+}
+
 TEST_F(QtWindowTest, CloseBoxIsAskedOfTheRuntimeAndRegisteredButtonsCloseWithTheirResponse)
 {
     Variables v;
@@ -766,6 +795,53 @@ TEST_F(QtWindowTest, ImageControlShowsAPictureMadeByTheProgramAtItsOwnSize)
     window.set_picture(IMAGE, nullptr);
     backend.update_window(window, window.take_changes());
     EXPECT_EQ(pixel(centre), logo_centre);
+    window.close();
+}
+
+// A picture larger than its control scrolls with the mouse wheel as far a
+// notch as a QScrollArea scrolls its widget, across and down.
+TEST_F(QtWindowTest, WheelNotchScrollsAPictureAsFarAsAQtScrollArea)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    // Room enough that a notch moves less than a page (the most one notch moves).
+    window.set_control_rect(IMAGE, {0, 0, 240, 120});
+    window.open();
+    auto large = std::make_shared<rt::Image>();
+    large->width = 2000;
+    large->height = 3000;
+    large->rgba.assign(static_cast<std::size_t>(large->width) * large->height * 4, 255);
+    window.set_picture(IMAGE, large);
+    backend.update_window(window, window.take_changes());
+    auto* view = qobject_cast<QAbstractScrollArea*>(widget(IMAGE));
+    ASSERT_NE(view, nullptr);
+
+    QScrollArea reference;
+    reference.setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setFixedSize(large->width, large->height);
+    reference.setWidget(content);
+    reference.resize(view->size());
+    reference.show();
+    QCoreApplication::processEvents();
+
+    // Moves `area` by one notch (angle 120) and tells how far its scroll
+    // bars went (across, down).
+    auto notch = [](QAbstractScrollArea& area, QPoint angle) {
+        QScrollBar* across = area.horizontalScrollBar();
+        QScrollBar* down = area.verticalScrollBar();
+        const QPoint before(across->value(), down->value());
+        const QPointF at = QPointF(area.viewport()->rect().center());
+        QWheelEvent wheel(at, area.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area.viewport(), &wheel);
+        return std::pair(across->value() - before.x(), down->value() - before.y());
+    };
+    for (const QPoint angle : {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120)}) {
+        const std::pair<int, int> expected = notch(reference, angle);
+        ASSERT_GT(std::abs(expected.first) + std::abs(expected.second), 3) << "the reference did not scroll";
+        EXPECT_EQ(notch(*view, angle), expected) << angle.x() << "," << angle.y();
+    }
     window.close();
 }
 

@@ -14,7 +14,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/qt_backend.h"
 #include "platform/runtime/runtime.h"
 
 namespace qt_test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/navigator/field_navigator.h"
+#include "common/navigator/field_navigator.h"
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
 #include "platform/runtime/controller.h"

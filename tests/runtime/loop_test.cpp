@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
 
+#include "platform/runtime/close_down.h"
 #include "platform/runtime/runtime.h"
 #include "tests/runtime/test_window.h"
 
@@ -223,6 +225,76 @@ TEST_F(LoopTest, NestedProcedureRunsItsOwnLoopAndPostedEventsWait)
                                    "outer posted", "outer gains focus"));
 }
 
+// SIGTERM while a nested window is open: both windows get EVENT_CloseDown and
+// close through their controllers, innermost first, and a window that opens
+// while the program closes down closes at once.
+TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    rt::InstallCloseDownSignals();
+    Variables inner_vars;
+    rt::WindowDescription inner_description = Description();
+    inner_description.title = "Inner";
+    rt::Window inner_window(inner_description, inner_vars.bindings());
+    RecordingController inner(inner_window);
+    RecordingController late(inner_window);
+    std::vector<int> responses;
+    controller.accepted_hook = [&] {
+        if (rt::AcceptedControl() != SALARY || !responses.empty()) return;
+        responses.push_back(inner.RunProcedure());
+        responses.push_back(late.RunProcedure());
+    };
+    screen.then([](HeadlessBackend& s) {
+        s.type("5");
+        s.press("Tab");
+    });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Inner");
+        ::raise(SIGTERM);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_THAT(responses, ElementsAre(2, 2));
+    auto closing = [](const RecordingController& c) {
+        std::vector<rt::Event> events;
+        for (const Seen& s : c.seen)
+            if (s.event == rt::EVENT_CloseDown || s.event == rt::EVENT_CloseWindow) events.push_back(s.event);
+        return events;
+    };
+    EXPECT_THAT(closing(inner), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_THAT(closing(late), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_THAT(closing(controller), ElementsAre(rt::EVENT_CloseDown));
+    EXPECT_EQ(inner.shutdowns, 1);
+    EXPECT_EQ(controller.shutdowns, 1);
+}
+
+TEST_F(LoopTest, CloseDownRefusedByTheControllerKeepsTheWindowOpen)
+{
+    controller.event_hook = [] { return rt::CurrentEvent() == rt::EVENT_CloseDown ? rt::LevelHandled : 0; };
+    screen.then([](HeadlessBackend&) { rt::RequestCloseDown(); });
+    screen.then([](HeadlessBackend& s) { s.click("?OK"); });
+    EXPECT_EQ(controller.RunProcedure(), 1);
+    EXPECT_EQ(std::count(controller.seen.begin(), controller.seen.end(), Seen{rt::EVENT_CloseDown, 0, 0}), 1);
+}
+
+// Runs in a child process: the first signal asks for the close-down, the
+// second ends the process by that signal.
+void SignalTwice(int signal_number)
+{
+    std::signal(signal_number, SIG_DFL); // a background job starts with SIGINT ignored
+    rt::InstallCloseDownSignals();
+    ::raise(signal_number);
+    if (!rt::CloseDownPending()) std::_Exit(3);
+    ::raise(signal_number);
+    std::_Exit(4);
+}
+
+TEST(CloseDownTest, SecondSignalEndsTheProgramAtOnce)
+{
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        EXPECT_EXIT(SignalTwice(signal_number), ::testing::KilledBySignal(signal_number), "") << signal_number;
+    }
+}
+
 TEST_F(LoopTest, TimerFiresAtItsIntervalOnTheVirtualClock)
 {
     std::vector<std::int64_t> fired;
@@ -272,6 +344,37 @@ TEST_F(LoopTest, SynthesisedShiftTabArrivesAsOneKey)
     EXPECT_EQ(rt::KeybdEventLog()[2], (rt::KeybdEventCall{rt::TabKey, 0, rt::KEYEVENTF_KEYUP, 0}));
     auto keys = controller.only({rt::EVENT_Selected});
     EXPECT_EQ(keys[1], (Seen{rt::EVENT_Selected, CHOICE, 0}));
+}
+
+TEST_F(LoopTest, KeysTheProgramMakesGoInWhereTheKeyThatMadeThemWas)
+{
+    // F2 in the header types "XY" and moves on; the user typed F2 and "a"
+    // ahead, so "a" goes into the next field, after the program's keys
+    // and the header's reactions to them.
+    constexpr int F2 = rt::F1Key + 1;
+    controller.setup_hook = [] {
+        rt::PropertySet(HEADER, rt::Property::Alrt, 1, F2);
+        return rt::LevelGoOn;
+    };
+    controller.event_hook = [] {
+        if (rt::CurrentEvent() == rt::EVENT_AlertKey && rt::CurrentKeyCode() == F2) {
+            for (int key : {rt::ShiftModifier + 'X', rt::ShiftModifier + 'Y', rt::TabKey}) rt::QueueKeystroke(key);
+            return rt::LevelHandled;
+        }
+        return rt::LevelGoOn;
+    };
+    screen.then([&](HeadlessBackend& s) {
+        window.focus(HEADER);
+        s.press(F2);
+        s.press("a");
+    });
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.text("?HEADER"), "XY");
+        EXPECT_EQ(s.focus_name(), "?CHOICE");
+        EXPECT_EQ(s.text("?CHOICE"), "a");
+        s.click("?OK");
+    });
+    EXPECT_EQ(controller.RunProcedure(), 1);
 }
 
 TEST_F(LoopTest, MessageBoxIsShownThroughTheBackendAndAnswers)

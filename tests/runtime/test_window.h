@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/runtime.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "calculator/program/program_globals.h"
+#include "common/program/program_globals.h"
 #include "platform/base/last_error.h"
 #include "platform/thread/thread.h"
 #include "report/table/rptmem.h"

@@ -34,7 +34,8 @@
 
 #include "calculator/window/program_main.h"
 #include "calculator/window/shell.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
+#include "platform/runtime/runtime.h"
 #include "tools/calc-driver/runner.h"
 #include "tools/calc-driver/script.h"
 #if QV_DRIVER_WITH_QT
@@ -53,6 +54,14 @@ public:
     explicit HeadlessSession(rt::HeadlessBackend& backend) : backend_(backend) {}
     void type(std::string_view text) override { backend_.type(text); }
     void key(int key_code) override { backend_.press(key_code); }
+    void burst(const std::vector<BurstKey>& keys) override
+    {
+        // Queued at once: the runtime takes input only when it waits again.
+        for (const BurstKey& k : keys) {
+            if (k.character.empty()) backend_.press(k.key);
+            else rt::input::key(*rt::ActiveWindow(), k.key, k.character);
+        }
+    }
     bool timer_pending() override
     {
         const std::int64_t before = backend_.now();
@@ -172,7 +181,12 @@ int Run(int argc, char** argv)
     // The headless backend moves its clock to a pending timer itself when
     // "wait" stays; the script ends the program by closing its windows.
     if (headless)
-        headless->set_script([&runner](rt::HeadlessBackend&) { return runner.RunUntilInput() != RunResult::Ended; });
+        headless->set_script([&runner](rt::HeadlessBackend&) {
+            const RunResult result = runner.RunUntilInput();
+            if (result == RunResult::AwaitInput)
+                throw ScriptFailure(runner.next_line(), "await: no input comes from outside without --qt");
+            return result != RunResult::Ended;
+        });
 
     int status = 0;
     try {

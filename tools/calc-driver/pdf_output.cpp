@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 
-#include "platform/printing/preview_page_renderer.h"
-#include "platform/printing/print_targets.h"
-#include "platform/report/print_target.h"
+#include "backends/qt_printing/preview_page_renderer.h"
+#include "backends/qt_printing/print_targets.h"
+#include "platform/report_engine/print_target.h"
 
 namespace calcdriver {
 
@@ -22,7 +22,7 @@ void UseQtPrinting()
 
 void UsePdfPrintTarget(const std::string& path)
 {
-    rt::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
+    rt::report::SetCurrentPrintTarget(std::make_shared<rt::PdfFileTarget>(path, "Tax Details"));
 }
 
 } // namespace calcdriver

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/qt/key_codes.h"
+#include "backends/qt/key_codes.h"
 #include "platform/runtime/runtime.h"
 
 namespace calcdriver {
@@ -27,6 +27,22 @@ QWidget* KeyTarget(const rt::QtBackend& backend)
     if (!widget) widget = backend.native_window(*window);
     if (!widget) throw std::runtime_error("the innermost window is not shown");
     return widget;
+}
+
+// The key press that types one character, as a keyboard without Shift
+// (Caps Lock for capitals) does: the key of its upper-case character ('A'
+// for "a", Qt::Key_Eacute for "é").
+rt::qt::QtKeyPress CharacterPress(char32_t character)
+{
+    const QString one = QString::fromUcs4(&character, 1);
+    const QList<uint> upper = one.toUpper().toUcs4();
+    return {static_cast<int>(upper.isEmpty() ? character : upper.front()), Qt::NoModifier, one};
+}
+
+void SendPress(QWidget* widget, const rt::qt::QtKeyPress& press)
+{
+    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
 }
 
 } // namespace
@@ -54,7 +70,8 @@ bool QtDriverSession::OnIdle()
     if (runner_ && !runner_->finished()) {
         switch (runner_->RunUntilInput()) {
         case RunResult::Input: return true;
-        case RunResult::LetTimeRun: return false;
+        case RunResult::LetTimeRun:
+        case RunResult::AwaitInput: return false;
         case RunResult::Ended: break;
         }
     }
@@ -81,13 +98,7 @@ void QtDriverSession::type(std::string_view text)
     typing_.push_back(rt::qt::QtKeyFromCode(rt::CtrlModifier | 'A'));
     if (text.empty()) typing_.push_back(rt::qt::QtKeyFromCode(rt::DeleteKey));
     const QString typed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    for (char32_t character : typed.toUcs4()) {
-        const QString one = QString::fromUcs4(&character, 1);
-        // A key carries the code of its upper-case character ('A' for "a",
-        // Qt::Key_Eacute for "é").
-        const QList<uint> upper = one.toUpper().toUcs4();
-        typing_.push_back({static_cast<int>(upper.isEmpty() ? character : upper.front()), Qt::NoModifier, one});
-    }
+    for (char32_t character : typed.toUcs4()) typing_.push_back(CharacterPress(character));
     TypeNextKey();
 }
 
@@ -95,17 +106,26 @@ void QtDriverSession::TypeNextKey()
 {
     const rt::qt::QtKeyPress press = typing_.front();
     typing_.pop_front();
-    QWidget* widget = KeyTarget(backend_);
-    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    SendPress(KeyTarget(backend_), press);
 }
 
-void QtDriverSession::key(int key_code)
+void QtDriverSession::key(int key_code) { SendPress(KeyTarget(backend_), rt::qt::QtKeyFromCode(key_code)); }
+
+void QtDriverSession::burst(const std::vector<BurstKey>& keys)
 {
-    rt::qt::QtKeyPress press = rt::qt::QtKeyFromCode(key_code);
+    // The key events go one after the other to the widget that has the
+    // keyboard now, as a display server delivers keys typed while the
+    // program was busy; the backend hands each to the runtime, which takes
+    // them only when the program waits again.
     QWidget* widget = KeyTarget(backend_);
-    QTest::sendKeyEvent(QTest::Press, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, static_cast<Qt::Key>(press.key), press.text, press.modifiers);
+    for (const BurstKey& k : keys) {
+        if (k.character.empty()) {
+            SendPress(widget, rt::qt::QtKeyFromCode(k.key));
+            continue;
+        }
+        const QString typed = QString::fromUtf8(k.character.data(), static_cast<qsizetype>(k.character.size()));
+        for (char32_t character : typed.toUcs4()) SendPress(widget, CharacterPress(character));
+    }
 }
 
 bool QtDriverSession::timer_pending()

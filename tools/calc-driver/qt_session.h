@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/qt/key_codes.h"
-#include "platform/qt/qt_backend.h"
+#include "backends/qt/key_codes.h"
+#include "backends/qt/qt_backend.h"
 #include "tools/calc-driver/pdf_output.h"
 #include "tools/calc-driver/runner.h"
 
@@ -28,6 +28,7 @@ public:
 
     void type(std::string_view text) override;
     void key(int key_code) override;
+    void burst(const std::vector<BurstKey>& keys) override;
     bool timer_pending() override;
     bool screenshot(rt::Window& window, const std::string& path, std::string& error) override;
     int beeps() const override;

@@ -58,6 +58,15 @@ int Resolve(rt::Window& window, const std::string& name)
     return number;
 }
 
+// A field of the report table as the dump shows it: a text without its
+// trailing blanks, an amount as plain decimal text.
+template <std::size_t N>
+std::string FieldText(const rt::FixedString<N>& text)
+{
+    return text.trimmed();
+}
+std::string FieldText(const rt::Money13& amount) { return amount.to_plain_string(); }
+
 } // namespace
 
 std::string WindowLabel(const rt::Window& window)
@@ -103,6 +112,9 @@ RunResult ScriptRunner::RunUntilInput()
                 // The openers started by the contact links count as the
                 // program's work too.
                 rt::WaitForShellOpeners(std::chrono::seconds(10));
+            } else if (action.kind == ActionKind::Await) {
+                rt::Window& window = Innermost();
+                if (window.state().focus != Resolve(window, action.control)) return RunResult::AwaitInput;
             } else {
                 gave_input = Perform(action);
             }
@@ -143,8 +155,13 @@ bool ScriptRunner::Perform(const Action& action)
         return true;
     }
     case ActionKind::Key: session_.key(action.key); return true;
+    case ActionKind::Burst:
+        Innermost();
+        session_.burst(action.burst);
+        return true;
     case ActionKind::Close: rt::input::close_box(Innermost()); return true;
-    case ActionKind::Wait: return false;
+    case ActionKind::Wait:
+    case ActionKind::Await: return false;
     default: break;
     }
 
@@ -202,16 +219,10 @@ void ScriptRunner::DumpReportTable()
     int count = 0;
     while (view.next()) {
         const quorva::RptMemRecord& r = RptMemBuffer;
-        out_ << "RPTMEM\tTAXYEAR=" << r.TAXYEAR << "\tAGE=" << r.AGE.trimmed() << "\tPERIOD=" << r.PERIOD.trimmed();
-        const std::pair<const char*, const rt::Money13*> amounts[] = {
-            {"SALARY", &r.SALARY},         {"COMMISSION", &r.COMMISSION}, {"OVERTIME", &r.OVERTIME},
-            {"FRINGEBENEFITS", &r.FRINGEBENEFITS}, {"BONUS", &r.BONUS}, {"TRAVEL", &r.TRAVEL},
-            {"VEHICLE", &r.VEHICLE},       {"PENSION", &r.PENSION},       {"RETIREMENT", &r.RETIREMENT},
-            {"MEDICAL", &r.MEDICAL},       {"TAXABLEINCOME", &r.TAXABLEINCOME},
-            {"DEDUCTIONS", &r.DEDUCTIONS}, {"PAYE", &r.PAYE},             {"UIF", &r.UIF},
-            {"TAXCREDIT", &r.TAXCREDIT},   {"NETINCOME", &r.NETINCOME},
-        };
-        for (const auto& [name, amount] : amounts) out_ << '\t' << name << '=' << amount->to_plain_string();
+        out_ << "RPTMEM\tTAXYEAR=" << r.TAXYEAR;
+#define QV_RPTMEM_DUMP_FIELD(name, type) out_ << "\t" #name "=" << FieldText(r.name);
+        QV_RPTMEM_REPORT_FIELDS(QV_RPTMEM_DUMP_FIELD)
+#undef QV_RPTMEM_DUMP_FIELD
         out_ << '\n';
         ++count;
     }

@@ -39,6 +39,8 @@ public:
     // Replaces the focused control's text.
     virtual void type(std::string_view text) = 0;
     virtual void key(int key_code) = 0;
+    // Puts all these keys into the program's input before it handles any.
+    virtual void burst(const std::vector<BurstKey>& keys) = 0;
     // For "wait": true while a timer of the windows is pending (a headless
     // session moves its clock to it first), false when none is.
     virtual bool timer_pending() = 0;
@@ -56,6 +58,7 @@ public:
 enum class RunResult {
     Input,       // an action gave the program input
     LetTimeRun,  // "wait": let the runtime wait for its pending timer
+    AwaitInput,  // "await": let the runtime wait for input from outside
     Ended,       // the script has ended
 };
 
@@ -64,7 +67,8 @@ public:
     ScriptRunner(std::vector<Action> actions, Session& session, std::ostream& out);
 
     // Runs actions until one has given the program input, a "wait" finds a
-    // timer pending, or the script has ended. Throws ScriptFailure for a line
+    // timer pending, an "await" finds its control without the focus, or the
+    // script has ended. Throws ScriptFailure for a line
     // that cannot be carried out.
     RunResult RunUntilInput();
     bool finished() const { return next_ >= actions_.size(); }

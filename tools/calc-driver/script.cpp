@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/base/utf8.h"
 #include "platform/runtime/keys.h"
 
 namespace calcdriver {
@@ -50,6 +51,7 @@ struct NamedAction {
 
 constexpr NamedAction kActions[] = {
     {"type", ActionKind::Type, false, false},   {"key", ActionKind::Key, false, true},
+    {"burst", ActionKind::Burst, false, true},  {"await", ActionKind::Await, true, false},
     {"click", ActionKind::Click, true, false},  {"choose", ActionKind::Choose, true, true},
     {"step", ActionKind::Step, true, true},     {"focus", ActionKind::Focus, true, false},
     {"hover", ActionKind::Hover, true, false},  {"leave", ActionKind::Leave, true, false},
@@ -57,6 +59,18 @@ constexpr NamedAction kActions[] = {
     {"dump", ActionKind::Dump, false, false},   {"get", ActionKind::Get, true, true},
     {"rptmem", ActionKind::RptMem, false, false}, {"shot", ActionKind::Shot, false, true},
 };
+
+// The key of a character typed, as the toolkit reports it when the character
+// is typed without Shift (as with Caps Lock for capitals): a letter's or a
+// digit's own key, else the key Windows reports for a character that came
+// through an input method.
+int CharacterKey(const std::string& character)
+{
+    if (character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0])))
+        return *rt::KeyCodeFromName(character);
+    constexpr int kProcessKey = 0xE5;
+    return kProcessKey;
+}
 
 struct NamedProperty {
     const char* name;
@@ -127,6 +141,19 @@ std::optional<std::vector<Action>> ParseScript(std::istream& in, ScriptError& er
             std::optional<int> code = rt::KeyCodeFromName(argument);
             if (!code) return fail("unknown key \"" + argument + "\"");
             action.key = *code;
+            break;
+        }
+        case ActionKind::Burst: {
+            std::string items = argument;
+            for (std::string item = NextWord(items); !item.empty(); item = NextWord(items)) {
+                if (rt::CharacterCount(item) == 1) {
+                    action.burst.push_back({CharacterKey(item), item});
+                    continue;
+                }
+                std::optional<int> code = rt::KeyCodeFromName(item);
+                if (!code) return fail("burst: unknown key \"" + item + "\"");
+                action.burst.push_back({*code, {}});
+            }
             break;
         }
         case ActionKind::Step:

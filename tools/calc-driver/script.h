@@ -3,6 +3,10 @@
 //
 //   type TEXT               replaces the focused control's text with TEXT
 //   key NAME                Tab, Shift+Tab, Enter, Up, Down, Left, Right, Escape ...
+//   burst ITEM...           several keys put into the program's input at once,
+//                           before it handles any of them, as when the user
+//                           types ahead of a busy program; an ITEM is a key
+//                           NAME or one character, typed as such ("A", "é")
 //   click CONTROL           a click on a button, a region, ...
 //   choose CONTROL ITEM     the list item whose text is ITEM (blanks around it ignored)
 //   step CONTROL up|down    one press of a spin's arrow
@@ -12,6 +16,9 @@
 //   close                   the close box of the innermost window
 //   wait                    lets the windows' timers run until none is pending,
 //                           and waits for the openers of the contact links
+//   await CONTROL           gives no input and waits until CONTROL has the
+//                           focus: the input comes from outside, from a person
+//                           or a tool typing on the display (--qt only)
 //   dump                    prints every control of every open window
 //   get CONTROL PROPERTY    prints one property (RangeHigh, Tip, Msg, ...)
 //   rptmem                  prints the records of the report table
@@ -29,7 +36,15 @@
 
 namespace calcdriver {
 
-enum class ActionKind { Type, Key, Click, Choose, Step, Focus, Hover, Leave, Close, Wait, Dump, Get, RptMem, Shot };
+enum class ActionKind {
+    Type, Key, Burst, Click, Choose, Step, Focus, Hover, Leave, Close, Wait, Await, Dump, Get, RptMem, Shot
+};
+
+// One key of a burst.
+struct BurstKey {
+    int key = 0;           // the key code
+    std::string character; // a character typed (UTF-8, "A"), the key's text; empty for a key by name
+};
 
 struct Action {
     int line = 0;
@@ -37,6 +52,7 @@ struct Action {
     std::string control;
     std::string text;        // type: the text; choose: the item; shot: the file; get: the property name
     int key = 0;             // key
+    std::vector<BurstKey> burst;                        // burst
     rt::SpinDirection direction = rt::SpinDirection::Up; // step
     rt::Property property = rt::Property::Text;         // get
 };

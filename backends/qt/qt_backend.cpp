@@ -1,0 +1,404 @@
+#include "backends/qt/qt_backend.h"
+
+#include <chrono>
+#include <map>
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPixmap>
+#include <QSocketNotifier>
+#include <QTimer>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include "platform/image/image.h"
+#include "backends/qt/key_codes.h"
+#include "backends/qt/native_window.h"
+#include "platform/resources/resources.h"
+#include "platform/runtime/close_down.h"
+#include "platform/runtime/runtime.h"
+
+namespace rt {
+
+namespace {
+
+// The arguments of a QApplication made without the program's own.
+int g_default_argc = 1;
+char g_default_name[] = "quorva";
+char* g_default_argv[] = {g_default_name, nullptr};
+
+QMessageBox::StandardButton StandardButtonOf(int button)
+{
+    switch (button) {
+    case BUTTON_OK: return QMessageBox::Ok;
+    case BUTTON_YES: return QMessageBox::Yes;
+    case BUTTON_NO: return QMessageBox::No;
+    case BUTTON_ABORT: return QMessageBox::Abort;
+    case BUTTON_RETRY: return QMessageBox::Retry;
+    case BUTTON_IGNORE: return QMessageBox::Ignore;
+    case BUTTON_CANCEL: return QMessageBox::Cancel;
+    case BUTTON_HELP: return QMessageBox::Help;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon IconOf(std::string_view icon)
+{
+    if (icon == ICON_Exclamation) return QMessageBox::Warning;
+    if (icon == ICON_Question) return QMessageBox::Question;
+    if (icon == ICON_Hand) return QMessageBox::Critical;
+    if (icon == ICON_Asterisk) return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+struct QtBackend::Impl : public QObject, public qt::WindowHost {
+    Impl() = default;
+
+    QPixmap resource_pixmap(const std::string& name) override
+    {
+        auto found = pixmaps.find(name);
+        if (found != pixmaps.end()) return found->second;
+        QPixmap pixmap;
+        if (std::optional<std::span<const std::uint8_t>> bytes = FindResource(name)) {
+            if (std::optional<Image> image = DecodeImage(*bytes)) {
+                QImage view(image->rgba.data(), image->width, image->height, image->width * 4,
+                            QImage::Format_RGBA8888);
+                pixmap = QPixmap::fromImage(view.copy());
+            }
+        }
+        pixmaps.emplace(name, pixmap);
+        return pixmap;
+    }
+
+    qt::NativeWindow* find(const Window& window) const
+    {
+        auto found = windows.find(&window);
+        return found == windows.end() ? nullptr : found->second.get();
+    }
+
+    // The native window of the innermost open runtime window.
+    qt::NativeWindow* innermost() const
+    {
+        std::vector<Window*> open = OpenWindows();
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (qt::NativeWindow* native = find(**it)) return native;
+        return nullptr;
+    }
+
+    // Puts Qt's keyboard focus back where the runtime has it when something
+    // else took it (a closed popup, another of the program's windows that
+    // came to the front), unless a popup or a message box has it now. While
+    // another application is active the program does not take the keyboard
+    // back. Nothing is touched while input is queued: the runtime has not
+    // seen it yet.
+    void sync_focus()
+    {
+        if (input::pending() || QApplication::activePopupWidget()) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !dynamic_cast<qt::NativeWindow*>(modal)) return;
+        qt::NativeWindow* native = innermost();
+        if (!native) return;
+        QWidget* active = QApplication::activeWindow();
+        if (active && active != native) qt::BringToFront(native);
+        if (!native->has_runtime_focus()) native->show_focus();
+    }
+
+    // A close-down was requested (a signal woke the loop, or the session
+    // ends): a message box that waits for the user is closed as with
+    // Escape, so that the program's loop gets to the request.
+    void close_down_requested()
+    {
+        if (CloseDownPending() && open_box) open_box->reject();
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        // The desktop session ends: Qt asks the application to quit, which
+        // for the runtime is a close-down of its windows.
+        if (type == QEvent::Quit && object == qApp) {
+            RequestCloseDown();
+            close_down_requested();
+            return true;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
+            return false;
+        if (!object->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(object);
+        auto* native = dynamic_cast<qt::NativeWindow*>(widget->window());
+        if (!native || find(native->window()) != native) return false;
+
+        switch (type) {
+        case QEvent::KeyPress: {
+            if (delivering > 0) return false;
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const int code = qt::KeyCodeFromEvent(*key);
+            // The user works with the keyboard: the style shows where the
+            // focus is (Qt does this only for focus moves it makes itself).
+            native->setAttribute(Qt::WA_KeyboardFocusChange);
+            // The key's text goes with it through the runtime, so the widget
+            // gets what was typed (its case, a letter the code cannot tell).
+            if (code != 0) input::key(native->window(), code, qt::FromQString(key->text()));
+            return true;
+        }
+        case QEvent::KeyRelease:
+            return delivering == 0;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            native->mouse_pressed(widget);
+            return false;
+        case QEvent::Wheel: {
+            // The wheel never changes a drop list's choice.
+            const int control = native->control_of(widget);
+            const ControlKind kind = native->kind_of(control);
+            return control != 0 && (kind == ControlKind::DropList || kind == ControlKind::Combo ||
+                                    kind == ControlKind::DropCombo);
+        }
+        default:
+            return false;
+        }
+    }
+
+    std::unique_ptr<QApplication> own_application;
+    Backend* previous = nullptr;
+    std::map<const Window*, std::unique_ptr<qt::NativeWindow>> windows;
+    std::map<std::string, QPixmap> pixmaps;
+    std::vector<unsigned> beeps;
+    std::vector<std::string> flashes;
+    std::vector<MessageBoxRequest> messages;
+    Cursor cursor = Cursor::Default;
+    bool cursor_overridden = false;
+    std::function<bool()> idle_hook;
+    bool answer_message_boxes = false;
+    int delivering = 0;
+    QTimer deadline_timer;
+    std::unique_ptr<QSocketNotifier> close_down_wake;
+    QMessageBox* open_box = nullptr; // the message box waiting for the user
+};
+
+QtBackend::QtBackend() : QtBackend(g_default_argc, g_default_argv) {}
+
+QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>())
+{
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(existing))
+            throw std::logic_error("the Qt backend needs a QApplication, not a plain core application");
+    } else {
+        impl_->own_application = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    impl_->deadline_timer.setSingleShot(true);
+    qApp->installEventFilter(impl_.get());
+    impl_->close_down_wake =
+        std::make_unique<QSocketNotifier>(CloseDownWakeDescriptor(), QSocketNotifier::Read, impl_.get());
+    QObject::connect(impl_->close_down_wake.get(), &QSocketNotifier::activated, impl_.get(),
+                     [impl = impl_.get()] { impl->close_down_requested(); });
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, impl_.get(), [impl = impl_.get()](QSessionManager&) {
+        RequestCloseDown();
+        impl->close_down_requested();
+    });
+#endif
+    impl_->previous = CurrentBackend();
+    SetBackend(this);
+}
+
+QtBackend::~QtBackend()
+{
+    if (CurrentBackend() == this) SetBackend(impl_->previous);
+    qApp->removeEventFilter(impl_.get());
+    if (impl_->cursor_overridden) QGuiApplication::restoreOverrideCursor();
+    impl_->windows.clear();
+    impl_->pixmaps.clear();
+    std::unique_ptr<QApplication> application = std::move(impl_->own_application);
+    impl_.reset();
+    application.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+void QtBackend::open_window(Window& window)
+{
+    if (impl_->find(window)) return;
+    qt::NativeWindow* owner = impl_->innermost();
+    auto native = std::make_unique<qt::NativeWindow>(window, *impl_);
+    qt::NativeWindow* shown = native.get();
+    impl_->windows.emplace(&window, std::move(native));
+    shown->open(owner);
+}
+
+void QtBackend::close_window(Window& window)
+{
+    auto found = impl_->windows.find(&window);
+    if (found == impl_->windows.end()) return;
+    std::unique_ptr<qt::NativeWindow> gone = std::move(found->second);
+    impl_->windows.erase(found);
+    gone->hide();
+    gone.reset();
+    if (qt::NativeWindow* below = impl_->innermost()) {
+        qt::BringToFront(below);
+        below->show_focus();
+    }
+}
+
+void QtBackend::update_window(Window& window, const WindowChanges& changes)
+{
+    if (qt::NativeWindow* native = impl_->find(window)) native->apply(changes);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void QtBackend::deliver_key(Window& window, int control, int key_code, const std::optional<std::string>& typed_text)
+{
+    qt::NativeWindow* native = impl_->find(window);
+    if (!native) return;
+    QWidget* target = control ? native->key_widget(control) : native;
+    if (!target) return;
+
+    qt::QtKeyPress key = qt::QtKeyFromCode(key_code);
+    if (typed_text) key.text = qt::ToQString(*typed_text);
+    ++impl_->delivering;
+    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+    QCoreApplication::sendEvent(target, &release);
+    --impl_->delivering;
+}
+
+WaitResult QtBackend::wait_for_input(std::optional<std::int64_t> deadline_ms)
+{
+    // Qt's own widgets delete some of their parts later (a tooltip that was
+    // hidden); our loop is not Qt's, so it carries those deletions out here,
+    // where no Qt event handler is running.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    impl_->sync_focus();
+    for (;;) {
+        if (input::pending()) return WaitResult::Input;
+        if (deadline_ms && now_ms() >= *deadline_ms) return WaitResult::Timeout;
+        // A hook's action may have queued input, or changed the runtime's
+        // state without any: either way the runtime looks again first.
+        if (impl_->idle_hook && impl_->idle_hook()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return WaitResult::Input;
+        }
+        if (input::pending()) return WaitResult::Input;
+        if (!deadline_ms && impl_->windows.empty())
+            throw std::logic_error("the runtime waits for input, but no window is open to give any");
+        if (deadline_ms) {
+            const std::int64_t left = std::max<std::int64_t>(0, *deadline_ms - now_ms());
+            impl_->deadline_timer.start(static_cast<int>(std::min<std::int64_t>(left, 24LL * 3600 * 1000)));
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        impl_->deadline_timer.stop();
+    }
+}
+
+std::int64_t QtBackend::now_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// ---------------------------------------------------------------------------
+// Services
+
+void QtBackend::beep(unsigned beep_type)
+{
+    impl_->beeps.push_back(beep_type);
+    QApplication::beep();
+}
+
+void QtBackend::flash_control(Window& window, int control)
+{
+    impl_->flashes.push_back(window.control_description(control).name);
+    if (qt::NativeWindow* native = impl_->find(window)) native->flash(control);
+}
+
+int QtBackend::message_box(const MessageBoxRequest& request)
+{
+    impl_->messages.push_back(request);
+    if (impl_->answer_message_boxes) {
+        if (request.buttons & request.default_button) return request.default_button;
+        for (int bit = BUTTON_OK; bit <= BUTTON_HELP; bit <<= 1)
+            if (request.buttons & bit) return bit;
+        return BUTTON_OK;
+    }
+    QMessageBox box(IconOf(request.icon), qt::ToQString(request.caption), qt::ToQString(request.text),
+                    QMessageBox::NoButton, impl_->innermost());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    std::map<QAbstractButton*, int> buttons;
+    for (int bit = BUTTON_OK; bit <= BUTTON_HELP; bit <<= 1) {
+        if (!(request.buttons & bit)) continue;
+        QPushButton* button = box.addButton(StandardButtonOf(bit));
+        buttons[button] = bit;
+        if (bit == request.default_button) box.setDefaultButton(button);
+    }
+    impl_->open_box = &box;
+    if (!CloseDownPending()) box.exec();
+    impl_->open_box = nullptr;
+    auto chosen = buttons.find(box.clickedButton());
+    if (chosen != buttons.end()) return chosen->second;
+    // Closed without a button (Escape or the close box).
+    if (request.buttons & BUTTON_CANCEL) return BUTTON_CANCEL;
+    return request.default_button;
+}
+
+void QtBackend::set_cursor(Cursor cursor)
+{
+    impl_->cursor = cursor;
+    if (cursor == Cursor::Hand && !impl_->cursor_overridden) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
+        impl_->cursor_overridden = true;
+    } else if (cursor == Cursor::Default && impl_->cursor_overridden) {
+        QGuiApplication::restoreOverrideCursor();
+        impl_->cursor_overridden = false;
+    }
+}
+
+bool QtBackend::save_screenshot(Window& window, const std::string& path)
+{
+    qt::NativeWindow* native = impl_->find(window);
+    if (!native) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return native->grab().save(qt::ToQString(path), "PNG");
+}
+
+// ---------------------------------------------------------------------------
+// For tests
+
+const std::vector<unsigned>& QtBackend::beeps() const { return impl_->beeps; }
+const std::vector<std::string>& QtBackend::flashes() const { return impl_->flashes; }
+const std::vector<MessageBoxRequest>& QtBackend::messages() const { return impl_->messages; }
+Cursor QtBackend::cursor() const { return impl_->cursor; }
+void QtBackend::set_idle_hook(std::function<bool()> hook) { impl_->idle_hook = std::move(hook); }
+void QtBackend::set_answer_message_boxes(bool on) { impl_->answer_message_boxes = on; }
+
+QWidget* QtBackend::native_window(const Window& window) const { return impl_->find(window); }
+
+QWidget* QtBackend::control_widget(const Window& window, int control) const
+{
+    qt::NativeWindow* native = impl_->find(window);
+    return native ? native->control_widget(control) : nullptr;
+}
+
+QWidget* QtBackend::key_widget(const Window& window, int control) const
+{
+    qt::NativeWindow* native = impl_->find(window);
+    return native ? native->key_widget(control) : nullptr;
+}
+
+} // namespace rt
