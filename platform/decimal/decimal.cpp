@@ -1,6 +1,7 @@
 #include "platform/decimal/decimal.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -28,12 +29,30 @@ const Integer& Pow10(int k)
     return table[static_cast<std::size_t>(k)];
 }
 
+constexpr std::array<unsigned long long, 20> kPow10u64 = [] {
+    std::array<unsigned long long, 20> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
 // 10^k for k = 0 .. 19.
-constexpr unsigned long long Pow10u64(int k)
+constexpr unsigned long long Pow10u64(int k) { return kPow10u64[static_cast<std::size_t>(k)]; }
+
+// A finite double above 0 as mantissa * 2^exponent, the mantissa below 2^53
+// (at or above 2^52 for a normal double).
+struct Binary {
+    unsigned long long mantissa;
+    int exponent;
+};
+
+Binary BinaryOf(double magnitude)
 {
-    unsigned long long p = 1;
-    for (int i = 0; i < k; ++i) p *= 10;
-    return p;
+    const auto bits = std::bit_cast<unsigned long long>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52) & 0x7ff;
+    const unsigned long long fraction = bits & ((1ULL << 52) - 1);
+    if (biased == 0) return {fraction, -1074}; // subnormal
+    return {fraction | (1ULL << 52), biased - 1075};
 }
 
 constexpr std::array<u128, 39> kPow10u128 = [] {
@@ -197,14 +216,6 @@ u64 DivideBy(Limbs& a, u64 d)
     return r;
 }
 
-// a % d (d > 0), a unchanged.
-u64 RemainderBy(const Limbs& a, u64 d)
-{
-    u64 r = 0;
-    for (int i = a.size - 1; i >= 0; --i) DivideWide(r, a[i], d, r);
-    return r;
-}
-
 // Reciprocals ceil(2^128 / 10^k): n / 10^k for any 64-bit n is then the top
 // of n times the reciprocal (exact for every 64-bit n and divisor).
 constexpr std::array<u128, 20> kPow10Reciprocal = [] {
@@ -223,16 +234,78 @@ inline u64 DividePow10(u64 n, int k)
     return static_cast<u64>(high >> 64);
 }
 
+// 10^k shifted until its top bit is set, with its reciprocal
+// floor((2^128 - 1) / divisor) - 2^64: a limb divides by it with two
+// multiplications (Moeller and Granlund, "Improved division by invariant
+// integers", 2011).
+struct Pow10Divisor {
+    u64 divisor = 0;
+    int shift = 0;
+    u64 reciprocal = 0;
+};
+
+constexpr std::array<Pow10Divisor, 20> kPow10Divisors = [] {
+    std::array<Pow10Divisor, 20> t{};
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        const u64 d = static_cast<u64>(kPow10u128[k]);
+        int shift = 0;
+        while (((d << shift) >> 63) == 0) ++shift;
+        const u64 normalized = d << shift;
+        t[k] = {normalized, shift, static_cast<u64>(~static_cast<u128>(0) / normalized - (static_cast<u128>(1) << 64))};
+    }
+    return t;
+}();
+
+// (high:low) / divisor for high < divisor, the divisor normalized.
+inline u64 DivideWidePreinverted(u64 high, u64 low, const Pow10Divisor& d, u64& remainder)
+{
+    u128 q = static_cast<u128>(d.reciprocal) * high;
+    q += (static_cast<u128>(high) << 64) | low;
+    u64 q1 = static_cast<u64>(q >> 64) + 1;
+    const auto q0 = static_cast<u64>(q);
+    u64 r = low - q1 * d.divisor;
+    if (r > q0) {
+        --q1;
+        r += d.divisor;
+    }
+    if (r >= d.divisor) {
+        ++q1;
+        r -= d.divisor;
+    }
+    remainder = r;
+    return q1;
+}
+
+// a / 10^k in place for 1 <= k <= 19; returns a % 10^k.
+u64 DivideByPow10(Limbs& a, int k)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    if (a.size == 0) return 0;
+    const int s = d.shift;
+    // The dividend shifted left by s bits, one limb at a time from the top.
+    u64 r = s == 0 ? 0 : a[a.size - 1] >> (64 - s);
+    for (int i = a.size - 1; i >= 0; --i) {
+        const u64 shifted = s == 0 ? a[i] : (a[i] << s) | (i > 0 ? a[i - 1] >> (64 - s) : 0);
+        a[i] = DivideWidePreinverted(r, shifted, d, r);
+    }
+    a.trim();
+    return r >> s;
+}
+
 // q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
 void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 {
     q = n;
-    if (k <= 19) {
-        r = DivideBy(q, Pow10u64(k));
+    if (k == 0) {
+        r = 0;
         return;
     }
-    const u64 r1 = DivideBy(q, Pow10u64(19));
-    const u64 r2 = DivideBy(q, Pow10u64(k - 19));
+    if (k <= 19) {
+        r = DivideByPow10(q, k);
+        return;
+    }
+    const u64 r1 = DivideByPow10(q, 19);
+    const u64 r2 = DivideByPow10(q, k - 19);
     r = static_cast<u128>(r2) * Pow10u64(19) + r1;
 }
 
@@ -459,10 +532,7 @@ namespace {
 // False for larger magnitudes.
 bool DoubleTimes10Pow15(double magnitude, u128& y)
 {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
-    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
+    const auto [mantissa, shift] = BinaryOf(magnitude); // magnitude = mantissa * 2^shift exactly
     if (shift >= 0) return false;
     const int s = -shift;
     const u128 product = static_cast<u128>(mantissa) * Pow10u128(15); // below 2^103
@@ -498,10 +568,7 @@ Decimal Decimal::from_double(double value)
     if (DoubleTimes10Pow15(magnitude, small)) {
         rounded = Integer(small);
     } else {
-        int exponent = 0;
-        const double fraction = std::frexp(magnitude, &exponent);
-        const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-        const int shift = exponent - 53; // 0 or more here: a whole number
+        const auto [mantissa, shift] = BinaryOf(magnitude); // shift 0 or more here: a whole number
         rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(Pow10u128(15)));
         const int digits = DigitCount(rounded);
         if (digits > 15) {
@@ -527,7 +594,7 @@ double Decimal::to_double() const
     Limbs top_limbs = LimbsOf(scaled_);
     int exponent10 = -kScale;
     for (int drop = digits - 16; drop > 0; drop -= 19) {
-        DivideBy(top_limbs, Pow10u64(drop < 19 ? drop : 19));
+        DivideByPow10(top_limbs, drop < 19 ? drop : 19);
     }
     if (digits > 16) exponent10 += digits - 16;
     unsigned long long top = top_limbs.size == 0 ? 0 : top_limbs[0];
@@ -635,10 +702,8 @@ namespace {
 // 15 - n fraction digits. False when the units do not fit a long long.
 bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
 {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<u64>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent; // bits after the point: 3 to 52 here
+    const auto [mantissa, binary_exponent] = BinaryOf(magnitude);
+    const int shift = -binary_exponent; // bits after the point: 3 to 52 here
     const u64 whole = mantissa >> shift;
     const u64 bits = mantissa & ((1ULL << shift) - 1);
     int n = 1;
@@ -795,22 +860,24 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     if (divisor.size == 0) return Decimal(); // rounds to a zero divisor
 
     // divisor = significant * 10^zeros, significant without trailing zeros:
-    // 19 digits at a time, then the zeros of the last nonzero remainder.
+    // 19 digits at a time, then the zeros of the last nonzero remainder (an
+    // odd divisor has none).
     Limbs significant = divisor;
     int zeros = 0;
-    for (;;) {
-        u64 r = RemainderBy(significant, Pow10u64(19));
+    while ((significant[0] & 1) == 0) {
+        Limbs rest = significant;
+        u64 r = DivideByPow10(rest, 19);
         if (r != 0) {
             int more = 0;
             while (r % 10 == 0) {
                 r /= 10;
                 ++more;
             }
-            if (more > 0) DivideBy(significant, Pow10u64(more));
+            if (more > 0) DivideByPow10(significant, more);
             zeros += more;
             break;
         }
-        DivideBy(significant, Pow10u64(19));
+        significant = rest;
         zeros += 19;
     }
     const bool round_quotient = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9;
