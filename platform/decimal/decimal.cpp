@@ -316,11 +316,22 @@ void MultiplyPow10(Limbs& n, int k)
 }
 
 // The stored limit 10^72 on limbs.
-const Limbs& LimitLimbs()
-{
-    static const Limbs limit = LimbsOf(Limit());
+constexpr Limbs kLimitLimbs = [] {
+    Limbs limit;
+    limit.w[0] = 1;
+    limit.size = 1;
+    for (int k = 0; k < kLimitDigits; ++k) {
+        u64 carry = 0;
+        for (int i = 0; i < limit.size; ++i) {
+            const u128 p = static_cast<u128>(limit.w[static_cast<std::size_t>(i)]) * 10 + carry;
+            limit.w[static_cast<std::size_t>(i)] = static_cast<u64>(p);
+            carry = static_cast<u64>(p >> 64);
+        }
+        if (carry != 0) limit.w[static_cast<std::size_t>(limit.size++)] = carry;
+    }
     return limit;
-}
+}();
+const Limbs& LimitLimbs() { return kLimitLimbs; }
 
 bool ReachesLimit(const Limbs& m) { return Compare(m, LimitLimbs()) >= 0; }
 
@@ -706,8 +717,9 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
     const int shift = -binary_exponent; // bits after the point: 3 to 52 here
     const u64 whole = mantissa >> shift;
     const u64 bits = mantissa & ((1ULL << shift) - 1);
-    int n = 1;
-    while (n < 15 && whole >= Pow10u64(n)) ++n;
+    // Digits of the whole part: log10(2) is about 1233 / 4096.
+    const int estimate = ((64 - __builtin_clzll(whole)) * 1233) >> 12;
+    const int n = estimate + (whole >= Pow10u64(estimate) ? 1 : 0);
 
     // Rounded half away from zero at 15 digits after the point: whole * 10^15 + w1.
     const u128 t = static_cast<u128>(bits) * Pow10u64(15);
@@ -790,13 +802,17 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     u64 digits_17_32 = static_cast<u64>(fraction % Pow10u64(16));
     // Digits 1 .. 16: high16 * d_k * 10^(16-k) summed is high16 * digits_1_16.
     u128 sum = static_cast<u128>(high16) * digits_1_16;
-    for (int k = 16; k >= 1 && digits_1_16 != 0; --k) {
+    int k = 16;
+    for (; digits_1_16 != 0 && digits_1_16 % 10000 == 0; k -= 4) digits_1_16 /= 10000; // zeros give nothing
+    for (; k >= 1 && digits_1_16 != 0; --k) {
         const u64 digit = digits_1_16 % 10;
         digits_1_16 /= 10;
         if (digit != 0) sum += DividePow10(low16 * digit, k);
     }
     // Digits 17 .. 32: floor((high16 * d + floor(low16 * d / 10^16)) / 10^(k-16)).
-    for (int k = 32; k >= 17 && digits_17_32 != 0; --k) {
+    k = 32;
+    for (; digits_17_32 != 0 && digits_17_32 % 10000 == 0; k -= 4) digits_17_32 /= 10000;
+    for (; k >= 17 && digits_17_32 != 0; --k) {
         const u64 digit = digits_17_32 % 10;
         digits_17_32 /= 10;
         if (digit != 0) sum += DividePow10(high16 * digit + DividePow10(low16 * digit, 16), k - 16);
