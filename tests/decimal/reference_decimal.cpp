@@ -215,7 +215,11 @@ double ToDouble(const Integer& scaled_)
     return Sign(scaled_) < 0 ? -result : result;
 }
 
-Integer RoundHalfAway(const Integer& scaled_, int places)
+namespace {
+
+// Keeps `places` fraction digits; the dropped part rounds half away from
+// zero or is cut.
+Integer KeepPlaces(const Integer& scaled_, int places, bool round_half_away)
 {
     if (places >= kScale || IsOverflow(scaled_) || scaled_ == 0) return scaled_;
     if (places < 0) places = 0;
@@ -223,22 +227,16 @@ Integer RoundHalfAway(const Integer& scaled_, int places)
     Integer q;
     u128 r = 0;
     DivModPow10(Magnitude(scaled_), dropped, q, r);
-    if (r >= 5 * Pow10u128(dropped - 1)) ++q;
+    if (round_half_away && r >= 5 * Pow10u128(dropped - 1)) ++q;
     Integer scaled = q * Pow10(dropped);
     return FromScaled(Sign(scaled_) < 0 ? Integer(-scaled) : scaled);
 }
 
-Integer CutTowardZero(const Integer& scaled_, int places)
-{
-    if (places >= kScale || IsOverflow(scaled_) || scaled_ == 0) return scaled_;
-    if (places < 0) places = 0;
-    const int dropped = kScale - places;
-    Integer q;
-    u128 r = 0;
-    DivModPow10(Magnitude(scaled_), dropped, q, r);
-    Integer scaled = q * Pow10(dropped);
-    return FromScaled(Sign(scaled_) < 0 ? Integer(-scaled) : scaled);
-}
+} // namespace
+
+Integer RoundHalfAway(const Integer& scaled, int places) { return KeepPlaces(scaled, places, true); }
+
+Integer CutTowardZero(const Integer& scaled, int places) { return KeepPlaces(scaled, places, false); }
 
 Integer Multiply(const Integer& a, const Integer& b)
 {
