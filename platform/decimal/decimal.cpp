@@ -292,6 +292,19 @@ u64 DivideByPow10(Limbs& a, int k)
     return r >> s;
 }
 
+// n / 10^k and n % 10^k for 1 <= k <= 19, when the quotient fits 64 bits.
+u64 DivideByPow10(u128 n, int k, u64& remainder)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    const int s = d.shift;
+    const auto high = static_cast<u64>(n >> 64);
+    const auto low = static_cast<u64>(n);
+    const u64 q = s == 0 ? DivideWidePreinverted(high, low, d, remainder)
+                         : DivideWidePreinverted((high << s) | (low >> (64 - s)), low << s, d, remainder);
+    remainder >>= s;
+    return q;
+}
+
 // q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
 void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 {
@@ -724,7 +737,8 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
     // Rounded half away from zero at 15 digits after the point: whole * 10^15 + w1.
     const u128 t = static_cast<u128>(bits) * Pow10u64(15);
     u64 w1 = static_cast<u64>(t >> shift);
-    if ((t & ((static_cast<u128>(1) << shift) - 1)) >= (static_cast<u128>(1) << (shift - 1))) ++w1;
+    // The bits shifted out lie in the low limb (shift <= 52).
+    if ((static_cast<u64>(t) & ((1ULL << shift) - 1)) >= (1ULL << (shift - 1))) ++w1;
     // Then to 15 significant digits: r15 is the value times 10^(15 - n).
     const int kept = 15 - n;
     const u64 w_kept = DividePow10(w1, n);
@@ -796,10 +810,10 @@ namespace {
 // low = high16 * 10^16 + low16 every step stays in 64 bits.
 u128 CutFractionProducts(u128 low, u128 fraction)
 {
-    const u64 high16 = static_cast<u64>(low / Pow10u64(16));
-    const u64 low16 = static_cast<u64>(low % Pow10u64(16));
-    u64 digits_1_16 = static_cast<u64>(fraction / Pow10u64(16));
-    u64 digits_17_32 = static_cast<u64>(fraction % Pow10u64(16));
+    u64 low16 = 0;
+    const u64 high16 = DivideByPow10(low, 16, low16);
+    u64 digits_17_32 = 0;
+    u64 digits_1_16 = DivideByPow10(fraction, 16, digits_17_32);
     // Digits 1 .. 16: high16 * d_k * 10^(16-k) summed is high16 * digits_1_16.
     u128 sum = static_cast<u128>(high16) * digits_1_16;
     int k = 16;
