@@ -305,9 +305,36 @@ u64 DivideByPow10(u128 n, int k, u64& remainder)
     return q;
 }
 
+// q = n / 10^k and r = n % 10^k for 24 <= k <= 38 and n below 2^128: the
+// quotient is below 2^53, so a double estimates it within one, and one
+// product corrects it.
+void DivModPow10OfTwoLimbs(u128 n, int k, Limbs& q, u128& r)
+{
+    static constexpr double kPow10Double[] = {1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31,
+                                              1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+    const u128 d = Pow10u128(k);
+    constexpr double kTwo64 = 18446744073709551616.0;
+    const double estimate = (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 +
+                             static_cast<double>(static_cast<u64>(n))) /
+                            kPow10Double[k - 24];
+    auto quotient = static_cast<u64>(estimate);
+    u128 product = 0;
+    while (__builtin_mul_overflow(static_cast<u128>(quotient), d, &product) || product > n) --quotient;
+    while (n - product >= d) {
+        ++quotient;
+        product += d;
+    }
+    q = LimbsOf(static_cast<u128>(quotient));
+    r = n - product;
+}
+
 // q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
 void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 {
+    if (n.size <= 2 && k >= 24) {
+        DivModPow10OfTwoLimbs(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, q, r);
+        return;
+    }
     q = n;
     if (k == 0) {
         r = 0;
@@ -396,15 +423,23 @@ void DivMod(const Limbs& u, const Limbs& v, Limbs& q, Limbs& r)
     const u64 next = at(vn, n - 2);
     for (int j = m; j >= 0; --j) {
         // Estimate the quotient digit from the top two limbs, then correct it.
+        // The top limb never exceeds the divisor's; when equal the digit
+        // starts at 2^64 - 1.
         u128 qhat = 0;
         u128 rhat = 0;
-        const u128 numerator = (static_cast<u128>(at(un, j + n)) << 64) | at(un, j + n - 1);
-        qhat = numerator / top;
-        rhat = numerator - qhat * top;
-        while (qhat >> 64 != 0 || qhat * next > ((rhat << 64) | at(un, j + n - 2))) {
+        if (at(un, j + n) >= top) {
+            qhat = ~0ULL;
+            rhat = static_cast<u128>(at(un, j + n - 1)) + top;
+        } else {
+            u64 rest = 0;
+            qhat = DivideWide(at(un, j + n), at(un, j + n - 1), top, rest);
+            rhat = rest;
+        }
+        // Too large by at most two: the next limbs tell while the
+        // remainder estimate still fits a limb.
+        while (rhat >> 64 == 0 && qhat * next > ((rhat << 64) | at(un, j + n - 2))) {
             --qhat;
             rhat += top;
-            if (rhat >> 64 != 0) break;
         }
         // Multiply and subtract.
         u64 borrow = 0;
