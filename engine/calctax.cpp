@@ -44,8 +44,15 @@ WideMoney PercentOf(const WideMoney& amount, double percent)
         // cents x percent / 100, in integers wide enough for any amount.
         const Int128 product = static_cast<Int128>(amount.units()) * static_cast<long long>(percent);
         const Int128 magnitude = product < 0 ? -product : product;
-        Int128 cents = magnitude / 100;
-        if (magnitude % 100 >= 50) ++cents;
+        Int128 cents = 0;
+        if (magnitude >> 64 == 0) {
+            // The common size: 64-bit division by a constant, without a library call.
+            const auto narrow = static_cast<unsigned long long>(magnitude);
+            cents = narrow / 100 + (narrow % 100 >= 50 ? 1 : 0);
+        } else {
+            cents = magnitude / 100;
+            if (magnitude % 100 >= 50) ++cents;
+        }
         return WideMoney::from_units(static_cast<long long>(product < 0 ? -cents : cents));
     }
     return WideMoney::from_decimal(amount.to_decimal() * (Decimal::from_double(percent) * PerCent()));

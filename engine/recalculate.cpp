@@ -39,7 +39,11 @@ int NumericTaxYear()
 // Stores a double as a whole number of units (rounded half away from zero).
 WideMoney WholeUnits(double value)
 {
-    return WideMoney::from_decimal(rt::Money<16, 0>::from_double(value).to_decimal());
+    const auto whole = rt::Money<16, 0>::from_double(value);
+    constexpr long long kCentsPerUnit = 100;
+    constexpr long long kBeyondWide = 1000000000000000000LL; // 10^18 cents: an overflow amount
+    if (whole.overflow()) return WideMoney::from_units(whole.sign() * kBeyondWide);
+    return WideMoney::from_units(whole.units() * kCentsPerUnit); // below 10^18
 }
 
 } // namespace
@@ -91,6 +95,7 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
     std::int16_t quotientPeriods = 0; // P of the quotient below
     Decimal q;
     double qd = 0;
+    WideMoney uif; // of the quotient q
     for (int k = 0; k < kTaxYearColumns; ++k) {
         const auto column = static_cast<std::size_t>(k);
         v.L_COLUMN = static_cast<std::int16_t>(k + 1);
@@ -101,23 +106,25 @@ std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap)
             const rt::DayNumber lastOfFebruary = rt::DateFromParts(3, 1, year) - 1;
             v.L_PERIODSPERYEAR = leap.IsLeapYear(lastOfFebruary) == 1 ? kLeapYearDays : kCommonYearDays;
         }
+        // The quotient and the UIF depend on the column only through P: an
+        // earlier column with the same P has worked them out already.
         const std::int16_t P = v.L_PERIODSPERYEAR;
         if (P != quotientPeriods) {
             q = Decimal::from_int(P) / periods;
             qd = q.to_double();
             quotientPeriods = P;
+
+            // 3. UIF: 1 % of the base, the base scaled to a year capped at the ceiling.
+            uif = WideMoney();
+            if (!taxableIncome.is_zero()) {
+                Decimal annualBase = uifBase * q;
+                if (annualBase > UifAnnualCeiling()) annualBase = UifAnnualCeiling();
+                uif = WideMoney::from_decimal((annualBase * UifContributionRate()) / q);
+            }
         }
 
         // 2. Taxable income of the periods.
         v.L_TAXABLEINCOME[column] = shownTaxableIncome;
-
-        // 3. UIF: 1 % of the base, the base scaled to a year capped at the ceiling.
-        WideMoney uif;
-        if (!taxableIncome.is_zero()) {
-            Decimal annualBase = uifBase * q;
-            if (annualBase > UifAnnualCeiling()) annualBase = UifAnnualCeiling();
-            uif = WideMoney::from_decimal((annualBase * UifContributionRate()) / q);
-        }
         v.L_UIF[column] = Money11(uif);
 
         // 4. Annual taxable income (for T periods): (taxable - deductions) x P.

@@ -23,9 +23,10 @@ struct TaxBracket {
     double TTQ_PERCENT = 0; // marginal rate in per cent, on the income above TTQ_LOWER - 1
 };
 
-using TaxBracketQueue = rt::Queue<TaxBracket>;
-
 inline constexpr int kBracketRows = 7;
+
+// Room for one table inline: loading a year's brackets allocates nothing.
+using TaxBracketQueue = rt::Queue<TaxBracket, kBracketRows>;
 
 // Bounds and fixed amount of one bracket row; the rate comes from the
 // row's position (one set of seven rates serves every table).

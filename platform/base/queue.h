@@ -4,16 +4,27 @@
 // Example: after buffer = {1}; append(); buffer = {2}; append();
 // get_by_position(2) copies {2} into the buffer and count() is 2.
 // Lookups record their outcome as the thread's last error (EntryNotFound).
+//
+// InlineRows > 0 gives the queue room for that many rows inside itself: a
+// queue that never holds more allocates nothing (a tax call's seven
+// brackets); further rows go to the heap as usual.
 
 #include <cstddef>
+#include <span>
+#include <type_traits>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "last_error.h"
 
 namespace rt {
 
-template <class Record>
+template <class Record, std::size_t InlineRows = 0>
 class Queue {
+    using Rows = std::conditional_t<InlineRows == 0, std::vector<Record>,
+                                    boost::container::small_vector<Record, InlineRows>>;
+
 public:
     Record buffer{}; // the record buffer
 
@@ -54,14 +65,14 @@ public:
     // QueueRelease / QueueDestroy: frees the rows and clears the buffer.
     void release()
     {
-        std::vector<Record>().swap(rows_);
+        Rows().swap(rows_);
         clear_buffer();
     }
 
-    const std::vector<Record>& rows() const { return rows_; }
+    std::span<const Record> rows() const { return {rows_.data(), rows_.size()}; }
 
 private:
-    std::vector<Record> rows_;
+    Rows rows_;
 };
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "platform/decimal/decimal.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -28,12 +29,30 @@ const Integer& Pow10(int k)
     return table[static_cast<std::size_t>(k)];
 }
 
+constexpr std::array<unsigned long long, 20> kPow10u64 = [] {
+    std::array<unsigned long long, 20> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
 // 10^k for k = 0 .. 19.
-constexpr unsigned long long Pow10u64(int k)
+constexpr unsigned long long Pow10u64(int k) { return kPow10u64[static_cast<std::size_t>(k)]; }
+
+// A finite double above 0 as mantissa * 2^exponent, the mantissa below 2^53
+// (at or above 2^52 for a normal double).
+struct Binary {
+    unsigned long long mantissa;
+    int exponent;
+};
+
+Binary BinaryOf(double magnitude)
 {
-    unsigned long long p = 1;
-    for (int i = 0; i < k; ++i) p *= 10;
-    return p;
+    const auto bits = std::bit_cast<unsigned long long>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52) & 0x7ff;
+    const unsigned long long fraction = bits & ((1ULL << 52) - 1);
+    if (biased == 0) return {fraction, -1074}; // subnormal
+    return {fraction | (1ULL << 52), biased - 1075};
 }
 
 constexpr std::array<u128, 39> kPow10u128 = [] {
@@ -49,34 +68,416 @@ constexpr u128 Pow10u128(int k) { return kPow10u128[static_cast<std::size_t>(k)]
 // Magnitudes at or above this are overflow values.
 const Integer& Limit() { return Pow10(kLimitDigits); }
 
-// q = n / 10^k and r = n % 10^k for n >= 0 and 0 <= k <= 38, through
-// divisions by one 64-bit limb.
-void DivModPow10(const Integer& n, int k, Integer& q, u128& r)
-{
-    if (k <= 19) {
-        Integer rem;
-        boost::multiprecision::divide_qr(n, Integer(Pow10u64(k)), q, rem);
-        r = static_cast<unsigned long long>(rem);
-        return;
+// ---- The kernel: magnitudes on fixed 64-bit limbs ----
+//
+// A stored magnitude is below 10^72 < 2^240, four limbs; products and
+// scaled dividends need up to eight. Powers of ten up to 10^19 divide a limb by a 128/64 hardware
+// division; a 64-bit number divides by 10^k through a precomputed
+// reciprocal (two multiplications); a wider divisor takes Knuth's
+// algorithm D.
+
+using u64 = unsigned long long;
+constexpr int kMaxLimbs = 8;
+
+// A magnitude: limbs least significant first, `size` of them in use
+// (0 for zero; the top one in use is never 0).
+struct Limbs {
+    std::array<u64, kMaxLimbs> w{};
+    int size = 0;
+
+    void trim()
+    {
+        while (size > 0 && w[static_cast<std::size_t>(size - 1)] == 0) --size;
     }
-    Integer q1;
-    Integer r1;
-    Integer r2;
-    boost::multiprecision::divide_qr(n, Integer(Pow10u64(19)), q1, r1);
-    boost::multiprecision::divide_qr(q1, Integer(Pow10u64(k - 19)), q, r2);
-    r = static_cast<u128>(static_cast<unsigned long long>(r2)) * Pow10u64(19)
-        + static_cast<unsigned long long>(r1);
+    u64& operator[](int i) { return w[static_cast<std::size_t>(i)]; }
+    u64 operator[](int i) const { return w[static_cast<std::size_t>(i)]; }
+};
+
+Limbs LimbsOf(u128 value)
+{
+    Limbs m;
+    m[0] = static_cast<u64>(value);
+    m[1] = static_cast<u64>(value >> 64);
+    m.size = 2;
+    m.trim();
+    return m;
 }
 
-// n / 10^k cut toward zero, for n >= 0 and any k >= 0.
-Integer DivPow10(Integer n, int k)
+// |n| on limbs.
+Limbs LimbsOf(const Integer& n)
 {
-    while (k > 0 && n != 0) {
-        int step = k < 19 ? k : 19;
-        n /= Pow10u64(step);
-        k -= step;
+    const auto& backend = n.backend();
+    Limbs m;
+    m.size = static_cast<int>(backend.size());
+    const auto* limbs = backend.limbs();
+    for (int i = 0; i < m.size; ++i) m[i] = limbs[i];
+    m.trim();
+    return m;
+}
+
+// The magnitude with a sign; at most four limbs (below 2^256).
+Integer IntegerOf(const Limbs& m, bool negative)
+{
+    Integer n;
+    if (m.size == 0) return n;
+    auto& backend = n.backend();
+    backend.resize(static_cast<unsigned>(m.size), static_cast<unsigned>(m.size));
+    auto* limbs = backend.limbs();
+    for (int i = 0; i < m.size; ++i) limbs[i] = m[i];
+    backend.sign(negative);
+    backend.normalize();
+    return n;
+}
+
+int Compare(const Limbs& a, const Limbs& b)
+{
+    if (a.size != b.size) return a.size < b.size ? -1 : 1;
+    for (int i = a.size - 1; i >= 0; --i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
     }
-    return k > 0 ? Integer(0) : n;
+    return 0;
+}
+
+// Bits in use (0 for zero).
+int BitLength(const Limbs& m)
+{
+    if (m.size == 0) return 0;
+    return 64 * m.size - __builtin_clzll(m[m.size - 1]);
+}
+
+// a * m; the caller leaves room for one more limb.
+void MultiplyBy(Limbs& a, u64 m)
+{
+    u64 carry = 0;
+    for (int i = 0; i < a.size; ++i) {
+        const u128 p = static_cast<u128>(a[i]) * m + carry;
+        a[i] = static_cast<u64>(p);
+        carry = static_cast<u64>(p >> 64);
+    }
+    if (carry != 0) a[a.size++] = carry;
+    if (m == 0) a.size = 0;
+}
+
+// a * b; a.size + b.size <= kMaxLimbs.
+Limbs Multiply(const Limbs& a, const Limbs& b)
+{
+    Limbs p;
+    if (a.size == 0 || b.size == 0) return p;
+    for (int i = 0; i < a.size; ++i) {
+        u64 carry = 0;
+        for (int j = 0; j < b.size; ++j) {
+            const u128 t = static_cast<u128>(a[i]) * b[j] + p[i + j] + carry;
+            p[i + j] = static_cast<u64>(t);
+            carry = static_cast<u64>(t >> 64);
+        }
+        p[i + b.size] = carry;
+    }
+    p.size = a.size + b.size;
+    p.trim();
+    return p;
+}
+
+// a + b; the caller leaves room for one more limb.
+void Add(Limbs& a, const Limbs& b)
+{
+    const int n = a.size > b.size ? a.size : b.size;
+    u64 carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const u64 x = i < a.size ? a[i] : 0;
+        const u64 y = i < b.size ? b[i] : 0;
+        const u128 t = static_cast<u128>(x) + y + carry;
+        a[i] = static_cast<u64>(t);
+        carry = static_cast<u64>(t >> 64);
+    }
+    a.size = n;
+    if (carry != 0) a[a.size++] = carry;
+}
+
+// (high:low) / d and its remainder, for high < d: one hardware division.
+inline u64 DivideWide(u64 high, u64 low, u64 d, u64& remainder)
+{
+#if defined(__x86_64__)
+    u64 quotient = 0;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d));
+    return quotient;
+#else
+    const u128 n = (static_cast<u128>(high) << 64) | low;
+    remainder = static_cast<u64>(n % d);
+    return static_cast<u64>(n / d);
+#endif
+}
+
+// a / d in place; returns a % d (d > 0).
+u64 DivideBy(Limbs& a, u64 d)
+{
+    u64 r = 0;
+    for (int i = a.size - 1; i >= 0; --i) a[i] = DivideWide(r, a[i], d, r);
+    a.trim();
+    return r;
+}
+
+// Reciprocals ceil(2^128 / 10^k): n / 10^k for any 64-bit n is then the top
+// of n times the reciprocal (exact for every 64-bit n and divisor).
+constexpr std::array<u128, 20> kPow10Reciprocal = [] {
+    std::array<u128, 20> t{};
+    for (std::size_t k = 1; k < t.size(); ++k) t[k] = ~static_cast<u128>(0) / kPow10u128[k] + 1;
+    return t;
+}();
+
+// n / 10^k for 0 <= k <= 19.
+inline u64 DividePow10(u64 n, int k)
+{
+    if (k == 0) return n;
+    const u128 m = kPow10Reciprocal[static_cast<std::size_t>(k)];
+    const u128 low = static_cast<u128>(static_cast<u64>(m)) * n;
+    const u128 high = static_cast<u128>(static_cast<u64>(m >> 64)) * n + (low >> 64);
+    return static_cast<u64>(high >> 64);
+}
+
+// 10^k shifted until its top bit is set, with its reciprocal
+// floor((2^128 - 1) / divisor) - 2^64: a limb divides by it with two
+// multiplications (Moeller and Granlund, "Improved division by invariant
+// integers", 2011).
+struct Pow10Divisor {
+    u64 divisor = 0;
+    int shift = 0;
+    u64 reciprocal = 0;
+};
+
+constexpr std::array<Pow10Divisor, 20> kPow10Divisors = [] {
+    std::array<Pow10Divisor, 20> t{};
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        const u64 d = static_cast<u64>(kPow10u128[k]);
+        int shift = 0;
+        while (((d << shift) >> 63) == 0) ++shift;
+        const u64 normalized = d << shift;
+        t[k] = {normalized, shift, static_cast<u64>(~static_cast<u128>(0) / normalized - (static_cast<u128>(1) << 64))};
+    }
+    return t;
+}();
+
+// (high:low) / divisor for high < divisor, the divisor normalized.
+inline u64 DivideWidePreinverted(u64 high, u64 low, const Pow10Divisor& d, u64& remainder)
+{
+    u128 q = static_cast<u128>(d.reciprocal) * high;
+    q += (static_cast<u128>(high) << 64) | low;
+    u64 q1 = static_cast<u64>(q >> 64) + 1;
+    const auto q0 = static_cast<u64>(q);
+    u64 r = low - q1 * d.divisor;
+    if (r > q0) {
+        --q1;
+        r += d.divisor;
+    }
+    if (r >= d.divisor) {
+        ++q1;
+        r -= d.divisor;
+    }
+    remainder = r;
+    return q1;
+}
+
+// a / 10^k in place for 1 <= k <= 19; returns a % 10^k.
+u64 DivideByPow10(Limbs& a, int k)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    if (a.size == 0) return 0;
+    const int s = d.shift;
+    // The dividend shifted left by s bits, one limb at a time from the top.
+    u64 r = s == 0 ? 0 : a[a.size - 1] >> (64 - s);
+    for (int i = a.size - 1; i >= 0; --i) {
+        const u64 shifted = s == 0 ? a[i] : (a[i] << s) | (i > 0 ? a[i - 1] >> (64 - s) : 0);
+        a[i] = DivideWidePreinverted(r, shifted, d, r);
+    }
+    a.trim();
+    return r >> s;
+}
+
+// n / 10^k and n % 10^k for 1 <= k <= 19, when the quotient fits 64 bits.
+u64 DivideByPow10(u128 n, int k, u64& remainder)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    const int s = d.shift;
+    const auto high = static_cast<u64>(n >> 64);
+    const auto low = static_cast<u64>(n);
+    const u64 q = s == 0 ? DivideWidePreinverted(high, low, d, remainder)
+                         : DivideWidePreinverted((high << s) | (low >> (64 - s)), low << s, d, remainder);
+    remainder >>= s;
+    return q;
+}
+
+// q = n / 10^k and r = n % 10^k for 24 <= k <= 38 and n below 2^128: the
+// quotient is below 2^53, so a double estimates it within one, and one
+// product corrects it.
+void DivModPow10OfTwoLimbs(u128 n, int k, Limbs& q, u128& r)
+{
+    static constexpr double kPow10Double[] = {1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31,
+                                              1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+    const u128 d = Pow10u128(k);
+    constexpr double kTwo64 = 18446744073709551616.0;
+    const double estimate = (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 +
+                             static_cast<double>(static_cast<u64>(n))) /
+                            kPow10Double[k - 24];
+    auto quotient = static_cast<u64>(estimate);
+    u128 product = 0;
+    while (__builtin_mul_overflow(static_cast<u128>(quotient), d, &product) || product > n) --quotient;
+    while (n - product >= d) {
+        ++quotient;
+        product += d;
+    }
+    q = LimbsOf(static_cast<u128>(quotient));
+    r = n - product;
+}
+
+// q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
+void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
+{
+    if (n.size <= 2 && k >= 24) {
+        DivModPow10OfTwoLimbs(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, q, r);
+        return;
+    }
+    q = n;
+    if (k == 0) {
+        r = 0;
+        return;
+    }
+    if (k <= 19) {
+        r = DivideByPow10(q, k);
+        return;
+    }
+    const u64 r1 = DivideByPow10(q, 19);
+    const u64 r2 = DivideByPow10(q, k - 19);
+    r = static_cast<u128>(r2) * Pow10u64(19) + r1;
+}
+
+// n * 10^k for k >= 0; the caller leaves room.
+void MultiplyPow10(Limbs& n, int k)
+{
+    for (; k > 0; k -= 19) MultiplyBy(n, Pow10u64(k < 19 ? k : 19));
+}
+
+// The stored limit 10^72 on limbs.
+constexpr Limbs kLimitLimbs = [] {
+    Limbs limit;
+    limit.w[0] = 1;
+    limit.size = 1;
+    for (int k = 0; k < kLimitDigits; ++k) {
+        u64 carry = 0;
+        for (int i = 0; i < limit.size; ++i) {
+            const u128 p = static_cast<u128>(limit.w[static_cast<std::size_t>(i)]) * 10 + carry;
+            limit.w[static_cast<std::size_t>(i)] = static_cast<u64>(p);
+            carry = static_cast<u64>(p >> 64);
+        }
+        if (carry != 0) limit.w[static_cast<std::size_t>(limit.size++)] = carry;
+    }
+    return limit;
+}();
+const Limbs& LimitLimbs() { return kLimitLimbs; }
+
+bool ReachesLimit(const Limbs& m) { return Compare(m, LimitLimbs()) >= 0; }
+
+// |n| >= 10^72 without a copy.
+bool ReachesLimit(const Integer& n)
+{
+    const auto& backend = n.backend();
+    const int size = static_cast<int>(backend.size());
+    const Limbs& limit = LimitLimbs();
+    if (size != limit.size) return size > limit.size;
+    const auto* limbs = backend.limbs();
+    for (int i = size - 1; i >= 0; --i) {
+        if (limbs[i] != limit[i]) return limbs[i] > limit[i];
+    }
+    return true;
+}
+
+// u / v and u % v for v != 0 (Knuth, TAOCP vol. 2, 4.3.1, algorithm D,
+// on 64-bit limbs). u.size <= kMaxLimbs - 1.
+void DivMod(const Limbs& u, const Limbs& v, Limbs& q, Limbs& r)
+{
+    q = Limbs();
+    r = Limbs();
+    if (Compare(u, v) < 0) {
+        r = u;
+        return;
+    }
+    if (v.size == 1) {
+        q = u;
+        r[0] = DivideBy(q, v[0]);
+        r.size = 1;
+        r.trim();
+        return;
+    }
+    const int n = v.size;
+    const int m = u.size - n;
+    const int s = __builtin_clzll(v[n - 1]);
+    // Normalized copies: the divisor's top bit set, the dividend one limb longer.
+    std::array<u64, kMaxLimbs> vn{};
+    std::array<u64, kMaxLimbs + 1> un{};
+    const auto at = [](auto& array, int i) -> auto& { return array[static_cast<std::size_t>(i)]; };
+    for (int i = n - 1; i > 0; --i) at(vn, i) = s == 0 ? v[i] : (v[i] << s) | (v[i - 1] >> (64 - s));
+    at(vn, 0) = v[0] << s;
+    at(un, u.size) = s == 0 ? 0 : u[u.size - 1] >> (64 - s);
+    for (int i = u.size - 1; i > 0; --i) at(un, i) = s == 0 ? u[i] : (u[i] << s) | (u[i - 1] >> (64 - s));
+    at(un, 0) = u[0] << s;
+
+    const u64 top = at(vn, n - 1);
+    const u64 next = at(vn, n - 2);
+    for (int j = m; j >= 0; --j) {
+        // Estimate the quotient digit from the top two limbs, then correct it.
+        // The top limb never exceeds the divisor's; when equal the digit
+        // starts at 2^64 - 1.
+        u128 qhat = 0;
+        u128 rhat = 0;
+        if (at(un, j + n) >= top) {
+            qhat = ~0ULL;
+            rhat = static_cast<u128>(at(un, j + n - 1)) + top;
+        } else {
+            u64 rest = 0;
+            qhat = DivideWide(at(un, j + n), at(un, j + n - 1), top, rest);
+            rhat = rest;
+        }
+        // Too large by at most two: the next limbs tell while the
+        // remainder estimate still fits a limb.
+        while (rhat >> 64 == 0 && qhat * next > ((rhat << 64) | at(un, j + n - 2))) {
+            --qhat;
+            rhat += top;
+        }
+        // Multiply and subtract.
+        u64 borrow = 0;
+        u64 carry = 0;
+        for (int i = 0; i < n; ++i) {
+            const u128 p = qhat * at(vn, i) + carry;
+            carry = static_cast<u64>(p >> 64);
+            const u64 low = static_cast<u64>(p);
+            const u64 before = at(un, i + j);
+            const u64 after = before - low - borrow;
+            borrow = (before < low || (before - low) < borrow) ? 1 : 0;
+            at(un, i + j) = after;
+        }
+        const u64 before = at(un, j + n);
+        const u64 after = before - carry - borrow;
+        const bool negative = before < carry || (before - carry) < borrow;
+        at(un, j + n) = after;
+        if (negative) {
+            // qhat was one too large: add the divisor back.
+            --qhat;
+            u64 c = 0;
+            for (int i = 0; i < n; ++i) {
+                const u128 t = static_cast<u128>(at(un, i + j)) + at(vn, i) + c;
+                at(un, i + j) = static_cast<u64>(t);
+                c = static_cast<u64>(t >> 64);
+            }
+            at(un, j + n) += c;
+        }
+        q[j] = static_cast<u64>(qhat);
+    }
+    q.size = m + 1;
+    q.trim();
+    // Unnormalize the remainder.
+    for (int i = 0; i < n; ++i) {
+        r[i] = s == 0 ? at(un, i) : (at(un, i) >> s) | (at(un, i + 1) << (64 - s));
+    }
+    r.size = n;
+    r.trim();
 }
 
 // Number of decimal digits of n >= 0 (0 for 0).
@@ -106,7 +507,7 @@ Integer Magnitude(const Integer& n) { return n < 0 ? Integer(-n) : n; }
 Decimal Decimal::from_scaled(Integer scaled)
 {
     Decimal d;
-    if (Magnitude(scaled) >= Limit()) {
+    if (ReachesLimit(scaled)) {
         d.scaled_ = scaled < 0 ? Integer(-Limit()) : Limit();
     } else {
         d.scaled_ = std::move(scaled);
@@ -121,16 +522,22 @@ Decimal Decimal::overflow_value(int sign)
     return d;
 }
 
-Decimal Decimal::from_int(long long value) { return from_scaled(Integer(value) * Pow10(kScale)); }
+Decimal Decimal::from_int(long long value) { return from_units(value, 0); }
 
 Decimal Decimal::from_units(long long units, int places)
 {
     if (places < 0) places = 0;
     if (places > kScale) places = kScale;
-    return from_scaled(Integer(units) * Pow10(kScale - places));
+    // |units| * 10^32 < 2^63 * 10^32 stays far below the limit.
+    const bool negative = units < 0;
+    Limbs m = LimbsOf(static_cast<u128>(negative ? 0ULL - static_cast<u64>(units) : static_cast<u64>(units)));
+    MultiplyPow10(m, kScale - places);
+    Decimal d;
+    d.scaled_ = IntegerOf(m, negative);
+    return d;
 }
 
-bool Decimal::overflow() const { return Magnitude(scaled_) >= Limit(); }
+bool Decimal::overflow() const { return ReachesLimit(scaled_); }
 
 int Decimal::sign() const { return scaled_.sign(); }
 
@@ -184,10 +591,7 @@ namespace {
 // False for larger magnitudes.
 bool DoubleTimes10Pow15(double magnitude, u128& y)
 {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
-    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
+    const auto [mantissa, shift] = BinaryOf(magnitude); // magnitude = mantissa * 2^shift exactly
     if (shift >= 0) return false;
     const int s = -shift;
     const u128 product = static_cast<u128>(mantissa) * Pow10u128(15); // below 2^103
@@ -223,10 +627,7 @@ Decimal Decimal::from_double(double value)
     if (DoubleTimes10Pow15(magnitude, small)) {
         rounded = Integer(small);
     } else {
-        int exponent = 0;
-        const double fraction = std::frexp(magnitude, &exponent);
-        const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-        const int shift = exponent - 53; // 0 or more here: a whole number
+        const auto [mantissa, shift] = BinaryOf(magnitude); // shift 0 or more here: a whole number
         rounded = (Integer(mantissa) << shift) * Integer(static_cast<unsigned long long>(Pow10u128(15)));
         const int digits = DigitCount(rounded);
         if (digits > 15) {
@@ -248,16 +649,14 @@ double Decimal::to_double() const
         return sign() < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (scaled_ == 0) return 0.0;
-    const Integer n = Magnitude(scaled_);
-    const int digits = DigitCount(n);
-    unsigned long long top = 0;
+    const int digits = DigitCount(Magnitude(scaled_));
+    Limbs top_limbs = LimbsOf(scaled_);
     int exponent10 = -kScale;
-    if (digits > 16) {
-        top = static_cast<unsigned long long>(DivPow10(n, digits - 16));
-        exponent10 += digits - 16;
-    } else {
-        top = static_cast<unsigned long long>(n);
+    for (int drop = digits - 16; drop > 0; drop -= 19) {
+        DivideByPow10(top_limbs, drop < 19 ? drop : 19);
     }
+    if (digits > 16) exponent10 += digits - 16;
+    unsigned long long top = top_limbs.size == 0 ? 0 : top_limbs[0];
     while (top % 10 == 0) {
         top /= 10;
         ++exponent10;
@@ -303,12 +702,15 @@ Decimal Decimal::round_half_away(int places) const
     if (places >= kScale || overflow() || scaled_ == 0) return *this;
     if (places < 0) places = 0;
     const int dropped = kScale - places;
-    Integer q;
+    Limbs q;
     u128 r = 0;
-    DivModPow10(Magnitude(scaled_), dropped, q, r);
-    if (r >= 5 * Pow10u128(dropped - 1)) ++q;
-    Integer scaled = q * Pow10(dropped);
-    return from_scaled(sign() < 0 ? Integer(-scaled) : scaled);
+    DivModPow10(LimbsOf(scaled_), dropped, q, r);
+    if (r >= 5 * Pow10u128(dropped - 1)) Add(q, LimbsOf(static_cast<u128>(1)));
+    MultiplyPow10(q, dropped);
+    if (ReachesLimit(q)) return overflow_value(sign());
+    Decimal d;
+    d.scaled_ = IntegerOf(q, sign() < 0);
+    return d;
 }
 
 Decimal Decimal::cut_toward_zero(int places) const
@@ -316,21 +718,23 @@ Decimal Decimal::cut_toward_zero(int places) const
     if (places >= kScale || overflow() || scaled_ == 0) return *this;
     if (places < 0) places = 0;
     const int dropped = kScale - places;
-    Integer q;
+    Limbs q;
     u128 r = 0;
-    DivModPow10(Magnitude(scaled_), dropped, q, r);
-    Integer scaled = q * Pow10(dropped);
-    return from_scaled(sign() < 0 ? Integer(-scaled) : scaled);
+    DivModPow10(LimbsOf(scaled_), dropped, q, r);
+    MultiplyPow10(q, dropped);
+    Decimal d;
+    d.scaled_ = IntegerOf(q, sign() < 0);
+    return d;
 }
 
 std::optional<long long> Decimal::units_at(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
-    Integer q;
+    Limbs q;
     u128 r = 0;
-    DivModPow10(Magnitude(scaled_), kScale - places, q, r);
-    if (r != 0 || q > std::numeric_limits<long long>::max()) return std::nullopt;
-    const auto units = static_cast<long long>(q);
+    DivModPow10(LimbsOf(scaled_), kScale - places, q, r);
+    if (r != 0 || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) return std::nullopt;
+    const auto units = static_cast<long long>(q[0]);
     return sign() < 0 ? -units : units;
 }
 
@@ -338,19 +742,68 @@ std::optional<long long> Decimal::rounded_units(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
     const int dropped = kScale - places;
-    Integer q;
+    Limbs q;
     u128 r = 0;
-    DivModPow10(Magnitude(scaled_), dropped, q, r);
-    if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++q;
-    if (q > std::numeric_limits<long long>::max()) return std::nullopt;
-    const auto units = static_cast<long long>(q);
+    DivModPow10(LimbsOf(scaled_), dropped, q, r);
+    if (q.size > 1) return std::nullopt;
+    u128 units128 = q[0];
+    if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++units128;
+    if (units128 > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
+    const auto units = static_cast<long long>(units128);
     return sign() < 0 ? -units : units;
 }
+
+namespace {
+
+// The same as DoubleTimes10Pow15 and a rounding at `places` after it, for
+// 1 <= magnitude < 10^15, in 64-bit integers but for one 64 x 64 bit
+// product: the whole part I has n digits, so 15 significant digits keep
+// 15 - n fraction digits. False when the units do not fit a long long.
+bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
+{
+    const auto [mantissa, binary_exponent] = BinaryOf(magnitude);
+    const int shift = -binary_exponent; // bits after the point: 3 to 52 here
+    const u64 whole = mantissa >> shift;
+    const u64 bits = mantissa & ((1ULL << shift) - 1);
+    // Digits of the whole part: log10(2) is about 1233 / 4096.
+    const int estimate = ((64 - __builtin_clzll(whole)) * 1233) >> 12;
+    const int n = estimate + (whole >= Pow10u64(estimate) ? 1 : 0);
+
+    // Rounded half away from zero at 15 digits after the point: whole * 10^15 + w1.
+    const u128 t = static_cast<u128>(bits) * Pow10u64(15);
+    u64 w1 = static_cast<u64>(t >> shift);
+    // The bits shifted out lie in the low limb (shift <= 52).
+    if ((static_cast<u64>(t) & ((1ULL << shift) - 1)) >= (1ULL << (shift - 1))) ++w1;
+    // Then to 15 significant digits: r15 is the value times 10^(15 - n).
+    const int kept = 15 - n;
+    const u64 w_kept = DividePow10(w1, n);
+    u64 r15 = whole * Pow10u64(kept) + w_kept;
+    if ((w1 - w_kept * Pow10u64(n)) * 2 >= Pow10u64(n)) ++r15;
+    // Then half away from zero at `places`.
+    if (places >= kept) {
+        return !__builtin_mul_overflow(r15, Pow10u64(places - kept), &units) &&
+               units <= static_cast<u64>(std::numeric_limits<long long>::max());
+    }
+    const int dropped = kept - places;
+    units = DividePow10(r15, dropped);
+    if ((r15 - units * Pow10u64(dropped)) * 2 >= Pow10u64(dropped)) ++units;
+    return true;
+}
+
+} // namespace
 
 std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
 {
     if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
     if (value == 0.0) return 0;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1.0 && magnitude < 1e15) {
+        u64 units = 0;
+        if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {
+            const auto result = static_cast<long long>(units);
+            return value < 0 ? -result : result;
+        }
+    }
     u128 y = 0;
     if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
     // y is the value times 10^15 with 15 significant digits; round it half
@@ -384,45 +837,77 @@ Decimal operator-(const Decimal& a, const Decimal& b)
     return Decimal::from_scaled(a.scaled_ - b.scaled_);
 }
 
+namespace {
+
+// Sum over the fraction digits d_1 .. d_32 of the multiplier of
+// floor(low * d_k / 10^k), for low < 10^32: the part of each cut partial
+// product that comes from the multiplicand's last 32 digits. With
+// low = high16 * 10^16 + low16 every step stays in 64 bits.
+u128 CutFractionProducts(u128 low, u128 fraction)
+{
+    u64 low16 = 0;
+    const u64 high16 = DivideByPow10(low, 16, low16);
+    u64 digits_17_32 = 0;
+    u64 digits_1_16 = DivideByPow10(fraction, 16, digits_17_32);
+    // Digits 1 .. 16: high16 * d_k * 10^(16-k) summed is high16 * digits_1_16.
+    u128 sum = static_cast<u128>(high16) * digits_1_16;
+    int k = 16;
+    for (; digits_1_16 != 0 && digits_1_16 % 10000 == 0; k -= 4) digits_1_16 /= 10000; // zeros give nothing
+    for (; k >= 1 && digits_1_16 != 0; --k) {
+        const u64 digit = digits_1_16 % 10;
+        digits_1_16 /= 10;
+        if (digit != 0) sum += DividePow10(low16 * digit, k);
+    }
+    // Digits 17 .. 32: floor((high16 * d + floor(low16 * d / 10^16)) / 10^(k-16)).
+    k = 32;
+    for (; digits_17_32 != 0 && digits_17_32 % 10000 == 0; k -= 4) digits_17_32 /= 10000;
+    for (; k >= 17 && digits_17_32 != 0; --k) {
+        const u64 digit = digits_17_32 % 10;
+        digits_17_32 /= 10;
+        if (digit != 0) sum += DividePow10(high16 * digit + DividePow10(low16 * digit, 16), k - 16);
+    }
+    return sum;
+}
+
+} // namespace
+
 Decimal operator*(const Decimal& a, const Decimal& b)
 {
     if (a.is_zero() || b.is_zero()) return Decimal();
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
 
-    const Integer multiplicand = Magnitude(a.scaled_);
-    Integer whole;
+    // multiplier = whole * 10^32 + fraction, and the multiplicand likewise
+    // high * 10^32 + low. Each fraction digit d_k (k = 1 .. 32 after the
+    // point) gives the partial product floor(multiplicand * d_k / 10^k),
+    // which is high * d_k * 10^(32-k) (a whole number) plus
+    // floor(low * d_k / 10^k); summed over k that is high * fraction plus
+    // the cut products of low.
+    const Limbs multiplicand = LimbsOf(a.scaled_);
+    Limbs whole;
     u128 fraction = 0;
-    DivModPow10(Magnitude(b.scaled_), kScale, whole, fraction);
+    DivModPow10(LimbsOf(b.scaled_), kScale, whole, fraction);
 
     // Integer digits of the multiplier: their partial products are exact.
-    Integer product = 0;
-    if (whole != 0) {
+    Limbs product;
+    if (whole.size != 0) {
         // The product lies in [2^bits, 2^(bits + 2)): at 2^240 it is past
         // the limit of 10^72, below that it fits the 256 bits.
-        const auto bits = boost::multiprecision::msb(multiplicand) + boost::multiprecision::msb(whole);
-        if (bits >= 240) return Decimal::overflow_value(sign);
-        product = multiplicand * whole;
-        if (product >= Limit()) return Decimal::overflow_value(sign);
+        if (BitLength(multiplicand) + BitLength(whole) - 2 >= 240) return Decimal::overflow_value(sign);
+        product = Multiply(multiplicand, whole);
+        if (ReachesLimit(product)) return Decimal::overflow_value(sign);
     }
-
-    // Fraction digits: each partial product cut toward zero below the 32nd
-    // fraction digit before it is added. Digit k (k = 1 .. 32 after the
-    // point) contributes multiplicand * digit / 10^k.
-    constexpr u128 kHalf = Pow10u128(16);
-    unsigned long long halves[2] = {static_cast<unsigned long long>(fraction % kHalf),  // digits 17..32
-                                    static_cast<unsigned long long>(fraction / kHalf)}; // digits 1..16
-    for (int half = 0; half < 2; ++half) {
-        unsigned long long rest = halves[half];
-        int position = half == 0 ? kScale : kScale - 16;
-        while (rest != 0) {
-            const unsigned digit = static_cast<unsigned>(rest % 10);
-            rest /= 10;
-            if (digit != 0) product += DivPow10(multiplicand * digit, position);
-            --position;
-        }
+    if (fraction != 0) {
+        Limbs high;
+        u128 low = 0;
+        DivModPow10(multiplicand, kScale, high, low);
+        Add(product, Multiply(high, LimbsOf(fraction)));
+        Add(product, LimbsOf(CutFractionProducts(low, fraction)));
+        if (ReachesLimit(product)) return Decimal::overflow_value(sign);
     }
-    return Decimal::from_scaled(sign < 0 ? Integer(-product) : product);
+    Decimal d;
+    d.scaled_ = IntegerOf(product, sign < 0);
+    return d;
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b)
@@ -433,79 +918,56 @@ Decimal operator/(const Decimal& a, const Decimal& b)
 
     // The divisor rounded half away from zero at its 29th fraction digit, in
     // units of 10^-29.
-    Integer divisor;
+    Limbs divisor;
     u128 dropped = 0;
-    DivModPow10(Magnitude(b.scaled_), kScale - 29, divisor, dropped);
-    if (dropped >= 500) ++divisor;
-    if (divisor == 0) return Decimal(); // rounds to a zero divisor
+    DivModPow10(LimbsOf(b.scaled_), kScale - 29, divisor, dropped);
+    if (dropped >= 500) Add(divisor, LimbsOf(static_cast<u128>(1)));
+    if (divisor.size == 0) return Decimal(); // rounds to a zero divisor
 
-    // divisor = significant * 10^zeros, significant without trailing zeros.
-    // 10^zeros divides the divisor, so 2^zeros does: zeros is at most the
-    // number of trailing zero bits.
-    Integer significant = divisor;
+    // divisor = significant * 10^zeros, significant without trailing zeros:
+    // 19 digits at a time, then the zeros of the last nonzero remainder (an
+    // odd divisor has none).
+    Limbs significant = divisor;
     int zeros = 0;
-    const int binary_zeros = static_cast<int>(boost::multiprecision::lsb(divisor));
-    if (binary_zeros > 0) {
-        const int most = binary_zeros < 38 ? binary_zeros : 38;
-        Integer q;
-        u128 r = 0;
-        DivModPow10(divisor, most, q, r);
-        if (r == 0) {
-            zeros = most;
-            significant = std::move(q);
-            // Only when the divisor had 38 or more zeros can more remain.
-            while (zeros < 69 && significant % 10U == 0) {
-                significant /= 10U;
-                ++zeros;
-            }
-        } else {
-            // 10^z divides the divisor exactly when it divides r (z < most).
+    while ((significant[0] & 1) == 0) {
+        Limbs rest = significant;
+        u64 r = DivideByPow10(rest, 19);
+        if (r != 0) {
+            int more = 0;
             while (r % 10 == 0) {
                 r /= 10;
-                ++zeros;
+                ++more;
             }
-            if (zeros > 0) {
-                u128 unused = 0;
-                DivModPow10(divisor, zeros, significant, unused);
-            }
+            if (more > 0) DivideByPow10(significant, more);
+            zeros += more;
+            break;
         }
+        significant = rest;
+        zeros += 19;
     }
-    const bool round_quotient = significant >= 2 && significant <= 9;
+    const bool round_quotient = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9;
 
     // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor.
-    const Integer dividend = Magnitude(a.scaled_);
-    Integer quotient;
-    bool round_up = false;
+    Limbs numerator = LimbsOf(a.scaled_);
+    Limbs denominator = significant;
     if (zeros >= 29) {
-        const Integer denominator = significant * Pow10(zeros - 29);
-        Integer remainder;
-        boost::multiprecision::divide_qr(dividend, denominator, quotient, remainder);
-        round_up = round_quotient && remainder * 2 >= denominator;
+        MultiplyPow10(denominator, zeros - 29);
     } else {
-        const int shift = 29 - zeros;
-        const auto bits = boost::multiprecision::msb(dividend) + 1 + static_cast<unsigned>(shift) * 4;
-        if (bits <= 254) {
-            const Integer numerator = dividend * Pow10(shift);
-            Integer remainder;
-            boost::multiprecision::divide_qr(numerator, significant, quotient, remainder);
-            round_up = round_quotient && remainder * 2 >= significant;
-        } else {
-            // dividend * 10^shift would not fit: long division, one decimal
-            // digit of the quotient at a time (every remainder stays below
-            // the divisor, so ten times it fits).
-            Integer remainder;
-            boost::multiprecision::divide_qr(dividend, significant, quotient, remainder);
-            if (quotient >= Limit() / Pow10(shift)) return Decimal::overflow_value(sign);
-            for (int digit = 0; digit < shift; ++digit) {
-                Integer next;
-                boost::multiprecision::divide_qr(Integer(remainder * 10U), significant, next, remainder);
-                quotient = quotient * 10U + next;
-            }
-            round_up = round_quotient && remainder * 2 >= significant;
-        }
+        MultiplyPow10(numerator, 29 - zeros);
     }
-    if (round_up) ++quotient;
-    return Decimal::from_scaled(sign < 0 ? Integer(-quotient) : quotient);
+    Limbs quotient;
+    Limbs remainder;
+    DivMod(numerator, denominator, quotient, remainder);
+    if (round_quotient) {
+        // Half or more of the denominator left over: round up.
+        Limbs twice = remainder;
+        MultiplyBy(twice, 2);
+        if (Compare(twice, denominator) >= 0) Add(quotient, LimbsOf(static_cast<u128>(1)));
+    }
+    if (quotient.size > 4 || ReachesLimit(quotient)) return Decimal::overflow_value(sign);
+    Decimal d;
+    d.scaled_ = IntegerOf(quotient, sign < 0);
+    return d;
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)

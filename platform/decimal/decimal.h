@@ -26,7 +26,13 @@
 //
 // Representation: the Decimal -1234.5 is held as the integer
 // -123450000000000000000000000000000000 (the value times 10^32) in a 256-bit
-// Boost.Multiprecision integer; nothing allocates.
+// Boost.Multiprecision integer; nothing allocates. The operations work on
+// its magnitude as 64-bit limbs: 1234.5 * 0.8 splits the multiplier
+// 80000000000000000000000000000000 (0.8 times 10^32) into its whole part 0
+// and its 32 fraction digits, and only the digit 8 gives a partial product,
+// 1234.5 * 8 / 10 cut toward zero at the 32nd place: 987.6. Powers of ten
+// divide by precomputed reciprocals, other one-limb divisors by the
+// processor's 128/64-bit division, wider divisors by Knuth's algorithm D.
 //
 // Overflow. A result whose magnitude reaches 10^40 cannot be held; it becomes
 // an overflow value instead of wrapping or losing digits. An overflow value

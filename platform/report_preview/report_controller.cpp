@@ -1,7 +1,6 @@
 #include "platform/report_preview/report_controller.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/base/last_error.h"
@@ -31,13 +30,6 @@ void RefreshControlsShowing(const void* variable)
 }
 
 } // namespace
-
-std::int64_t ClockHundredths()
-{
-    if (Backend* backend = CurrentBackend()) return backend->now_ms() / 10;
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10;
-}
 
 bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers)
 {
@@ -199,7 +191,8 @@ void ReportController::TakeRecords()
 {
     if (!processing_ || !PROCESS) return;
     if (RECORDSPERCYCLE < 1) RECORDSPERCYCLE = 1;
-    const std::int64_t started = ClockHundredths();
+    // The time slice is in hundredths of a second.
+    const std::int64_t started = ClockMilliseconds() / 10;
     std::int32_t taken = 0;
     for (;;) {
         while (taken < RECORDSPERCYCLE) {
@@ -220,7 +213,7 @@ void ReportController::TakeRecords()
             }
             if (level == LevelHandled) return;
         }
-        const std::int64_t elapsed = ClockHundredths() - started;
+        const std::int64_t elapsed = ClockMilliseconds() / 10 - started;
         if (5 * elapsed < 4 * static_cast<std::int64_t>(TIMESLICE) && RECORDSPERCYCLE < kMostRecordsPerCycle)
             RECORDSPERCYCLE *= 2;
         if (2 * elapsed < TIMESLICE) continue;

@@ -152,11 +152,6 @@ void ReportControllerBind(ReportController& controller, RecordProcessor& process
                           ReportPreviewer& previewer);
 int ReportControllerShutdown(ReportController& controller);
 
-// The runtime's clock as a time of day in hundredths of a second. It never
-// runs backwards (it does not wrap at midnight), so an elapsed time is never
-// negative.
-std::int64_t ClockHundredths();
-
 // Sends pages of a finished report to the current print target; numbers
 // are 1-based, in the order to print. A failure is shown in a message box
 // (never a printer dialog) and gives false.

@@ -147,6 +147,8 @@ using detail::InputRecord;
 void SetBackend(Backend* backend) { Core::get().backend = backend; }
 Backend* CurrentBackend() { return Core::get().backend; }
 
+std::int64_t ClockMilliseconds() { return Core::get().now_ms(); }
+
 namespace input {
 
 void key(Window& window, int key_code, std::optional<std::string> typed_text)

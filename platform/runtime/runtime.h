@@ -97,6 +97,11 @@ int MessageDialog(std::string_view text, std::string_view caption = {},
                   std::string_view icon = ICON_None, int buttons = BUTTON_OK,
                   int default_button = 0, int style = 0);
 
+// The runtime's one clock: monotonic milliseconds, the display backend's (the
+// one timers run on), or the steady clock while no backend is set. It never
+// runs backwards, so an elapsed time is never negative.
+std::int64_t ClockMilliseconds();
+
 // Sets the mouse cursor shown over the program's windows.
 void MouseCursorSet(Cursor cursor);
 Cursor CurrentCursor();

@@ -15,14 +15,14 @@ std::vector<TaxBracket> Loaded(void (*loader)(TaxBracketQueue&))
 {
     TaxBracketQueue TTQ;
     loader(TTQ);
-    return TTQ.rows();
+    return {TTQ.rows().begin(), TTQ.rows().end()};
 }
 
 std::vector<TaxBracket> LoadedForYear(std::int16_t year)
 {
     TaxBracketQueue TTQ;
     LoadTaxTableOfYear(year, TTQ);
-    return TTQ.rows();
+    return {TTQ.rows().begin(), TTQ.rows().end()};
 }
 
 bool SameRows(const std::vector<TaxBracket>& a, const std::vector<TaxBracket>& b)
