@@ -749,7 +749,17 @@ void Window::Impl::key(int key_code, const std::optional<std::string>& typed_tex
             }
         }
     }
-    if ((key_code & (AltModifier | CtrlModifier)) == AltModifier && mnemonic(VirtualKeyOf(key_code))) return;
+    if ((key_code & (AltModifier | CtrlModifier)) == AltModifier) {
+        if (mnemonic(VirtualKeyOf(key_code))) return;
+        // Alt with a letter is a command, never typing: where no caption
+        // underlines the letter it does nothing. (Ctrl+Alt is AltGr on many
+        // keyboards and types; Alt with a key that types no text, such as
+        // Alt+Down on a drop list, still reaches the control.)
+        if (typed_text && !typed_text->empty()) {
+            const auto first = static_cast<unsigned char>(typed_text->front());
+            if (first >= 0x20 && first != 0x7F) return;
+        }
+    }
     if (key_code == TabKey) return navigate(true, key_code);
     if (key_code == ShiftTab) return navigate(false, key_code);
     if (r) {

@@ -378,6 +378,30 @@ TEST_F(QtWindowTest, TypingInTheMiddleKeepsTheCursorWhereTheUserPutIt)
     EXPECT_EQ(v.name.view(), "John                ");
 }
 
+// Alt with a letter no caption underlines is a command chord, not typing:
+// the field keeps its text (the keyboard still reports the letter's text).
+TEST_F(QtWindowTest, AltWithALetterNoCaptionUnderlinesTypesNothing)
+{
+    Variables v;
+    v.name.assign("Jon");
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        press(Qt::Key_End);
+        press(Qt::Key_P, Qt::AltModifier);
+        press(Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+        type("n");
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->text().toStdString(), "Jonn");
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "Jonn                ");
+}
+
 TEST_F(QtWindowTest, ModalWindowOpenedFromAcceptedReturnsToItsOwner)
 {
     Variables v;
