@@ -16,6 +16,8 @@ __extension__ typedef unsigned __int128 u128; // a GCC built-in type
 
 constexpr int kScale = Decimal::kFractionDigits;              // 32
 constexpr int kLimitDigits = kScale + Decimal::kIntegerDigits; // 72
+// A divisor is rounded at this fraction digit before it divides.
+constexpr int kDivisorFractionDigits = 29;
 
 // 10^k for k = 0 .. 77 (10^77 still fits the 256-bit magnitude).
 const Integer& Pow10(int k)
@@ -697,60 +699,67 @@ std::string Decimal::to_plain_string() const
     return out;
 }
 
-Decimal Decimal::round_half_away(int places) const
+namespace {
+
+// The magnitude m (a value times 10^32) in units of 10^-(32 - dropped): m
+// divided by 10^dropped, the remainder dropped by `mode`. `exact` tells
+// whether the remainder was 0.
+Limbs DropDigits(const Limbs& m, int dropped, Decimal::Rounding mode, bool& exact)
+{
+    Limbs q;
+    u128 r = 0;
+    DivModPow10(m, dropped, q, r);
+    exact = r == 0;
+    if (mode == Decimal::Rounding::HalfAwayFromZero && dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) {
+        Add(q, LimbsOf(static_cast<u128>(1)));
+    }
+    return q;
+}
+
+} // namespace
+
+Decimal Decimal::rounded(int places, Rounding mode) const
 {
     if (places >= kScale || overflow() || scaled_ == 0) return *this;
     if (places < 0) places = 0;
     const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    if (r >= 5 * Pow10u128(dropped - 1)) Add(q, LimbsOf(static_cast<u128>(1)));
+    bool exact = false;
+    Limbs q = DropDigits(LimbsOf(scaled_), dropped, mode, exact);
     MultiplyPow10(q, dropped);
-    if (ReachesLimit(q)) return overflow_value(sign());
+    if (ReachesLimit(q)) return overflow_value(sign()); // rounded up past the largest value
     Decimal d;
     d.scaled_ = IntegerOf(q, sign() < 0);
     return d;
 }
 
-Decimal Decimal::cut_toward_zero(int places) const
+namespace {
+
+// `scaled` rounded by `mode` at `places`, times 10^places, as a long long;
+// nullopt when it does not fit, or when `exact_only`
+// and digits would be dropped.
+std::optional<long long> UnitsOf(const Integer& scaled, int places, Decimal::Rounding mode, bool exact_only)
 {
-    if (places >= kScale || overflow() || scaled_ == 0) return *this;
-    if (places < 0) places = 0;
-    const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    MultiplyPow10(q, dropped);
-    Decimal d;
-    d.scaled_ = IntegerOf(q, sign() < 0);
-    return d;
+    bool exact = false;
+    const Limbs q = DropDigits(LimbsOf(scaled), Decimal::kFractionDigits - places, mode, exact);
+    if ((exact_only && !exact) || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) {
+        return std::nullopt;
+    }
+    const auto units = static_cast<long long>(q[0]);
+    return scaled < 0 ? -units : units;
 }
+
+} // namespace
 
 std::optional<long long> Decimal::units_at(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), kScale - places, q, r);
-    if (r != 0 || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto units = static_cast<long long>(q[0]);
-    return sign() < 0 ? -units : units;
+    return UnitsOf(scaled_, places, Rounding::TowardZero, true);
 }
 
 std::optional<long long> Decimal::rounded_units(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
-    const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    if (q.size > 1) return std::nullopt;
-    u128 units128 = q[0];
-    if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++units128;
-    if (units128 > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto units = static_cast<long long>(units128);
-    return sign() < 0 ? -units : units;
+    return UnitsOf(scaled_, places, Rounding::HalfAwayFromZero, false);
 }
 
 namespace {
@@ -877,6 +886,10 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
 
+    // The multiply rule: the multiplicand times each digit of the multiplier
+    // is a partial product, cut toward zero below the 32nd fraction digit
+    // before the partial products are added.
+    //
     // multiplier = whole * 10^32 + fraction, and the multiplicand likewise
     // high * 10^32 + low. Each fraction digit d_k (k = 1 .. 32 after the
     // point) gives the partial product floor(multiplicand * d_k / 10^k),
@@ -902,7 +915,7 @@ Decimal operator*(const Decimal& a, const Decimal& b)
         u128 low = 0;
         DivModPow10(multiplicand, kScale, high, low);
         Add(product, Multiply(high, LimbsOf(fraction)));
-        Add(product, LimbsOf(CutFractionProducts(low, fraction)));
+        Add(product, LimbsOf(CutFractionProducts(low, fraction))); // where the partial products are cut
         if (ReachesLimit(product)) return Decimal::overflow_value(sign);
     }
     Decimal d;
@@ -916,12 +929,11 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
 
-    // The divisor rounded half away from zero at its 29th fraction digit, in
-    // units of 10^-29.
-    Limbs divisor;
-    u128 dropped = 0;
-    DivModPow10(LimbsOf(b.scaled_), kScale - 29, divisor, dropped);
-    if (dropped >= 500) Add(divisor, LimbsOf(static_cast<u128>(1)));
+    // The divide rule, first half: the divisor rounded half away from zero at
+    // its 29th fraction digit, in units of 10^-29.
+    bool exact = false;
+    const Limbs divisor = DropDigits(LimbsOf(b.scaled_), kScale - kDivisorFractionDigits,
+                                     Decimal::Rounding::HalfAwayFromZero, exact);
     if (divisor.size == 0) return Decimal(); // rounds to a zero divisor
 
     // divisor = significant * 10^zeros, significant without trailing zeros:
@@ -945,9 +957,14 @@ Decimal operator/(const Decimal& a, const Decimal& b)
         significant = rest;
         zeros += 19;
     }
-    const bool round_quotient = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9;
+    // The divide rule, second half: a divisor with a single significant digit
+    // other than 1 rounds the quotient half away from zero, any other cuts it.
+    const Decimal::Rounding quotient_rounding = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9
+                                                    ? Decimal::Rounding::HalfAwayFromZero
+                                                    : Decimal::Rounding::TowardZero;
 
-    // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor.
+    // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor, its
+    // remainder dropped by quotient_rounding.
     Limbs numerator = LimbsOf(a.scaled_);
     Limbs denominator = significant;
     if (zeros >= 29) {
@@ -958,7 +975,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     Limbs quotient;
     Limbs remainder;
     DivMod(numerator, denominator, quotient, remainder);
-    if (round_quotient) {
+    if (quotient_rounding == Decimal::Rounding::HalfAwayFromZero) {
         // Half or more of the denominator left over: round up.
         Limbs twice = remainder;
         MultiplyBy(twice, 2);
