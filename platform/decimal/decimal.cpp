@@ -357,6 +357,61 @@ void MultiplyPow10(Limbs& n, int k)
     for (; k > 0; k -= 19) MultiplyBy(n, Pow10u64(k < 19 ? k : 19));
 }
 
+// ---- Magnitudes below 2^128 (values below about 3.4 million): two limbs
+// in one built-in integer, no limb arrays ----
+
+// |n| when it is below 2^128.
+bool MagnitudeIn128Bits(const Integer& n, u128& magnitude)
+{
+    const auto& backend = n.backend();
+    if (backend.size() > 2) return false;
+    const auto* limbs = backend.limbs();
+    magnitude = backend.size() == 2 ? (static_cast<u128>(limbs[1]) << 64) | limbs[0] : limbs[0];
+    return true;
+}
+
+// The magnitude with a sign.
+Integer IntegerOf(u128 m, bool negative)
+{
+    Integer n;
+    if (m == 0) return n;
+    auto& backend = n.backend();
+    const unsigned size = (m >> 64) != 0 ? 2 : 1;
+    backend.resize(size, size);
+    auto* limbs = backend.limbs();
+    limbs[0] = static_cast<u64>(m);
+    if (size == 2) limbs[1] = static_cast<u64>(m >> 64);
+    backend.sign(negative);
+    return n;
+}
+
+// n = whole * 10^32 + fraction: the whole part of a value times 10^32, below
+// 2^22 here; a double estimates it within one.
+u64 SplitAtPoint(u128 n, u128& fraction)
+{
+    const u128 unit = Pow10u128(kScale);
+    if (n < unit) {
+        fraction = n;
+        return 0;
+    }
+    constexpr u64 kLargest = 3402823; // floor(2^128 / 10^32)
+    constexpr double kTwo64 = 18446744073709551616.0;
+    const double estimate =
+        (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 + static_cast<double>(static_cast<u64>(n))) / 1e32;
+    u64 whole = estimate >= static_cast<double>(kLargest) ? kLargest : static_cast<u64>(estimate);
+    u128 product = static_cast<u128>(whole) * unit;
+    while (product > n) {
+        --whole;
+        product -= unit;
+    }
+    while (n - product >= unit) {
+        ++whole;
+        product += unit;
+    }
+    fraction = n - product;
+    return whole;
+}
+
 // The stored limit 10^72 on limbs.
 constexpr Limbs kLimitLimbs = [] {
     Limbs limit;
@@ -878,6 +933,30 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     return sum;
 }
 
+// The same products as below for a multiplicand and a multiplier under
+// 2^128 whose product stays under 2^128 (and so far below the limit); false
+// otherwise.
+bool ProductIn128Bits(const Integer& a, const Integer& b, u128& product)
+{
+    u128 multiplicand = 0;
+    u128 multiplier = 0;
+    if (!MagnitudeIn128Bits(a, multiplicand) || !MagnitudeIn128Bits(b, multiplier)) return false;
+    u128 fraction = 0;
+    const u64 whole = SplitAtPoint(multiplier, fraction);
+    if (__builtin_mul_overflow(multiplicand, static_cast<u128>(whole), &product)) return false;
+    if (fraction != 0) {
+        u128 low = 0;
+        const u64 high = SplitAtPoint(multiplicand, low);
+        u128 high_part = 0;
+        if (__builtin_mul_overflow(static_cast<u128>(high), fraction, &high_part) ||
+            __builtin_add_overflow(product, high_part, &product) ||
+            __builtin_add_overflow(product, CutFractionProducts(low, fraction), &product)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Decimal operator*(const Decimal& a, const Decimal& b)
@@ -896,6 +975,12 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     // which is high * d_k * 10^(32-k) (a whole number) plus
     // floor(low * d_k / 10^k); summed over k that is high * fraction plus
     // the cut products of low.
+    u128 product128 = 0;
+    if (ProductIn128Bits(a.scaled_, b.scaled_, product128)) {
+        Decimal d;
+        d.scaled_ = IntegerOf(product128, sign < 0);
+        return d;
+    }
     const Limbs multiplicand = LimbsOf(a.scaled_);
     Limbs whole;
     u128 fraction = 0;
