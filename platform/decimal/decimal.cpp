@@ -307,14 +307,32 @@ u64 DivideByPow10(u128 n, int k, u64& remainder)
     return q;
 }
 
-// q = n / 10^k and r = n % 10^k for 24 <= k <= 38 and n below 2^128: the
+// n / 10^k in place for 1 <= k <= 19; returns n % 10^k.
+u64 DivideByPow10(u128& n, int k)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    const int s = d.shift;
+    const auto high = static_cast<u64>(n >> 64);
+    const auto low = static_cast<u64>(n);
+    u64 r = s == 0 ? 0 : high >> (64 - s);
+    const u64 q1 = DivideWidePreinverted(r, s == 0 ? high : (high << s) | (low >> (64 - s)), d, r);
+    const u64 q0 = DivideWidePreinverted(r, low << s, d, r);
+    n = (static_cast<u128>(q1) << 64) | q0;
+    return r >> s;
+}
+
+// n / 10^k, and r = n % 10^k, for 24 <= k <= 38 and n below 2^128: the
 // quotient is below 2^53, so a double estimates it within one, and one
 // product corrects it.
-void DivModPow10OfTwoLimbs(u128 n, int k, Limbs& q, u128& r)
+u64 DivModPow10(u128 n, int k, u128& r)
 {
+    const u128 d = Pow10u128(k);
+    if (n < d) {
+        r = n;
+        return 0;
+    }
     static constexpr double kPow10Double[] = {1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31,
                                               1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
-    const u128 d = Pow10u128(k);
     constexpr double kTwo64 = 18446744073709551616.0;
     const double estimate = (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 +
                              static_cast<double>(static_cast<u64>(n))) /
@@ -326,15 +344,15 @@ void DivModPow10OfTwoLimbs(u128 n, int k, Limbs& q, u128& r)
         ++quotient;
         product += d;
     }
-    q = LimbsOf(static_cast<u128>(quotient));
     r = n - product;
+    return quotient;
 }
 
 // q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
 void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 {
     if (n.size <= 2 && k >= 24) {
-        DivModPow10OfTwoLimbs(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, q, r);
+        q = LimbsOf(static_cast<u128>(DivModPow10(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, r)));
         return;
     }
     q = n;
@@ -383,33 +401,6 @@ Integer IntegerOf(u128 m, bool negative)
     if (size == 2) limbs[1] = static_cast<u64>(m >> 64);
     backend.sign(negative);
     return n;
-}
-
-// n = whole * 10^32 + fraction: the whole part of a value times 10^32, below
-// 2^22 here; a double estimates it within one.
-u64 SplitAtPoint(u128 n, u128& fraction)
-{
-    const u128 unit = Pow10u128(kScale);
-    if (n < unit) {
-        fraction = n;
-        return 0;
-    }
-    constexpr u64 kLargest = 3402823; // floor(2^128 / 10^32)
-    constexpr double kTwo64 = 18446744073709551616.0;
-    const double estimate =
-        (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 + static_cast<double>(static_cast<u64>(n))) / 1e32;
-    u64 whole = estimate >= static_cast<double>(kLargest) ? kLargest : static_cast<u64>(estimate);
-    u128 product = static_cast<u128>(whole) * unit;
-    while (product > n) {
-        --whole;
-        product -= unit;
-    }
-    while (n - product >= unit) {
-        ++whole;
-        product += unit;
-    }
-    fraction = n - product;
-    return whole;
 }
 
 // The stored limit 10^72 on limbs.
@@ -587,9 +578,15 @@ Decimal Decimal::from_units(long long units, int places)
     if (places > kScale) places = kScale;
     // |units| * 10^32 < 2^63 * 10^32 stays far below the limit.
     const bool negative = units < 0;
-    Limbs m = LimbsOf(static_cast<u128>(negative ? 0ULL - static_cast<u64>(units) : static_cast<u64>(units)));
-    MultiplyPow10(m, kScale - places);
+    const u64 magnitude = negative ? 0ULL - static_cast<u64>(units) : static_cast<u64>(units);
     Decimal d;
+    u128 scaled = 0;
+    if (!__builtin_mul_overflow(static_cast<u128>(magnitude), Pow10u128(kScale - places), &scaled)) {
+        d.scaled_ = IntegerOf(scaled, negative);
+        return d;
+    }
+    Limbs m = LimbsOf(static_cast<u128>(magnitude));
+    MultiplyPow10(m, kScale - places);
     d.scaled_ = IntegerOf(m, negative);
     return d;
 }
@@ -706,14 +703,23 @@ double Decimal::to_double() const
         return sign() < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (scaled_ == 0) return 0.0;
-    const int digits = DigitCount(Magnitude(scaled_));
-    Limbs top_limbs = LimbsOf(scaled_);
+    // The first 16 significant digits: top * 10^exponent10.
     int exponent10 = -kScale;
-    for (int drop = digits - 16; drop > 0; drop -= 19) {
-        DivideByPow10(top_limbs, drop < 19 ? drop : 19);
+    unsigned long long top = 0;
+    u128 magnitude = 0;
+    if (MagnitudeIn128Bits(scaled_, magnitude)) {
+        const int digits = DigitCount(magnitude);
+        for (int drop = digits - 16; drop > 0; drop -= 19) DivideByPow10(magnitude, drop < 19 ? drop : 19);
+        if (digits > 16) exponent10 += digits - 16;
+        top = static_cast<u64>(magnitude);
+    } else {
+        const int digits = DigitCount(Magnitude(scaled_));
+        Limbs top_limbs = LimbsOf(scaled_);
+        for (int drop = digits - 16; drop > 0; drop -= 19) DivideByPow10(top_limbs, drop < 19 ? drop : 19);
+        if (digits > 16) exponent10 += digits - 16;
+        top = top_limbs.size == 0 ? 0 : top_limbs[0];
     }
-    if (digits > 16) exponent10 += digits - 16;
-    unsigned long long top = top_limbs.size == 0 ? 0 : top_limbs[0];
+    for (; top % 10000 == 0; exponent10 += 4) top /= 10000;
     while (top % 10 == 0) {
         top /= 10;
         ++exponent10;
@@ -794,8 +800,19 @@ namespace {
 // and digits would be dropped.
 std::optional<long long> UnitsOf(const Integer& scaled, int places, Decimal::Rounding mode, bool exact_only)
 {
+    const int dropped = Decimal::kFractionDigits - places;
+    u128 magnitude = 0;
+    if (dropped >= 24 && MagnitudeIn128Bits(scaled, magnitude)) {
+        // The same on two limbs: the units are below 2^53.
+        u128 r = 0;
+        u64 units = DivModPow10(magnitude, dropped, r);
+        if (exact_only && r != 0) return std::nullopt;
+        if (mode == Decimal::Rounding::HalfAwayFromZero && r >= 5 * Pow10u128(dropped - 1)) ++units;
+        const auto signed_units = static_cast<long long>(units);
+        return scaled < 0 ? -signed_units : signed_units;
+    }
     bool exact = false;
-    const Limbs q = DropDigits(LimbsOf(scaled), Decimal::kFractionDigits - places, mode, exact);
+    const Limbs q = DropDigits(LimbsOf(scaled), dropped, mode, exact);
     if ((exact_only && !exact) || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) {
         return std::nullopt;
     }
@@ -942,11 +959,11 @@ bool ProductIn128Bits(const Integer& a, const Integer& b, u128& product)
     u128 multiplier = 0;
     if (!MagnitudeIn128Bits(a, multiplicand) || !MagnitudeIn128Bits(b, multiplier)) return false;
     u128 fraction = 0;
-    const u64 whole = SplitAtPoint(multiplier, fraction);
+    const u64 whole = DivModPow10(multiplier, kScale, fraction);
     if (__builtin_mul_overflow(multiplicand, static_cast<u128>(whole), &product)) return false;
     if (fraction != 0) {
         u128 low = 0;
-        const u64 high = SplitAtPoint(multiplicand, low);
+        const u64 high = DivModPow10(multiplicand, kScale, low);
         u128 high_part = 0;
         if (__builtin_mul_overflow(static_cast<u128>(high), fraction, &high_part) ||
             __builtin_add_overflow(product, high_part, &product) ||
@@ -1008,11 +1025,72 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     return d;
 }
 
+namespace {
+
+u64 LowLimb(const Limbs& m) { return m[0]; }
+u64 LowLimb(u128 m) { return static_cast<u64>(m); }
+
+// m = significant * 10^zeros with significant free of trailing zeros: m
+// becomes significant, the count of zeros is returned. 19 digits at a time,
+// then the zeros of the last nonzero remainder (an odd m has none). m > 0.
+template <class Magnitude>
+int StripTrailingZeros(Magnitude& m)
+{
+    int zeros = 0;
+    while ((LowLimb(m) & 1) == 0) {
+        Magnitude rest = m;
+        u64 r = DivideByPow10(rest, 19);
+        if (r != 0) {
+            int more = 0;
+            for (; r % 10 == 0; r /= 10) ++more;
+            if (more > 0) DivideByPow10(m, more);
+            return zeros + more;
+        }
+        m = rest;
+        zeros += 19;
+    }
+    return zeros;
+}
+
+// The same quotient as below for a dividend and a divisor under 2^128 when
+// the dividend times the power of ten stays under 2^128; false otherwise.
+bool QuotientIn128Bits(const Integer& a, const Integer& b, u128& quotient)
+{
+    u128 numerator = 0;
+    u128 divisor = 0;
+    if (!MagnitudeIn128Bits(a, numerator) || !MagnitudeIn128Bits(b, divisor)) return false;
+    const int dropped_digits = kScale - kDivisorFractionDigits;
+    if (DivideByPow10(divisor, dropped_digits) >= 5 * Pow10u64(dropped_digits - 1)) ++divisor;
+    quotient = 0;
+    if (divisor == 0) return true;
+    u128 denominator = divisor;
+    const int zeros = StripTrailingZeros(denominator);
+    const bool round_half_away = denominator >= 2 && denominator <= 9;
+    if (zeros >= kDivisorFractionDigits) {
+        denominator *= Pow10u128(zeros - kDivisorFractionDigits); // at most the divisor
+    } else if (__builtin_mul_overflow(numerator, Pow10u128(kDivisorFractionDigits - zeros), &numerator)) {
+        return false;
+    }
+    quotient = numerator / denominator;
+    const u128 remainder = numerator - quotient * denominator;
+    if (round_half_away && remainder * 2 >= denominator) ++quotient;
+    return true;
+}
+
+} // namespace
+
 Decimal operator/(const Decimal& a, const Decimal& b)
 {
     if (a.is_zero() || b.is_zero()) return Decimal();
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
+
+    u128 quotient128 = 0;
+    if (QuotientIn128Bits(a.scaled_, b.scaled_, quotient128)) {
+        Decimal d;
+        d.scaled_ = IntegerOf(quotient128, sign < 0);
+        return d;
+    }
 
     // The divide rule, first half: the divisor rounded half away from zero at
     // its 29th fraction digit, in units of 10^-29.
@@ -1021,27 +1099,8 @@ Decimal operator/(const Decimal& a, const Decimal& b)
                                      Decimal::Rounding::HalfAwayFromZero, exact);
     if (divisor.size == 0) return Decimal(); // rounds to a zero divisor
 
-    // divisor = significant * 10^zeros, significant without trailing zeros:
-    // 19 digits at a time, then the zeros of the last nonzero remainder (an
-    // odd divisor has none).
     Limbs significant = divisor;
-    int zeros = 0;
-    while ((significant[0] & 1) == 0) {
-        Limbs rest = significant;
-        u64 r = DivideByPow10(rest, 19);
-        if (r != 0) {
-            int more = 0;
-            while (r % 10 == 0) {
-                r /= 10;
-                ++more;
-            }
-            if (more > 0) DivideByPow10(significant, more);
-            zeros += more;
-            break;
-        }
-        significant = rest;
-        zeros += 19;
-    }
+    const int zeros = StripTrailingZeros(significant);
     // The divide rule, second half: a divisor with a single significant digit
     // other than 1 rounds the quotient half away from zero, any other cuts it.
     const Decimal::Rounding quotient_rounding = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9
