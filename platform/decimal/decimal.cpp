@@ -321,6 +321,13 @@ u64 DivideByPow10(u128& n, int k)
     return r >> s;
 }
 
+// floor((2^128 - 1) / 10^k) for k = 24 .. 38.
+constexpr std::array<u64, 15> kLargestQuotientOfPow10 = [] {
+    std::array<u64, 15> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<u64>(~static_cast<u128>(0) / kPow10u128[i + 24]);
+    return t;
+}();
+
 // n / 10^k, and r = n % 10^k, for 24 <= k <= 38 and n below 2^128: the
 // quotient is below 2^53, so a double estimates it within one, and one
 // product corrects it.
@@ -337,9 +344,14 @@ u64 DivModPow10(u128 n, int k, u128& r)
     const double estimate = (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 +
                              static_cast<double>(static_cast<u64>(n))) /
                             kPow10Double[k - 24];
-    auto quotient = static_cast<u64>(estimate);
-    u128 product = 0;
-    while (__builtin_mul_overflow(static_cast<u128>(quotient), d, &product) || product > n) --quotient;
+    // No estimate above the largest quotient of a 128-bit n: its product stays in 128 bits.
+    const u64 largest = kLargestQuotientOfPow10[k - 24];
+    u64 quotient = estimate >= static_cast<double>(largest) ? largest : static_cast<u64>(estimate);
+    u128 product = static_cast<u128>(quotient) * d;
+    while (product > n) {
+        --quotient;
+        product -= d;
+    }
     while (n - product >= d) {
         ++quotient;
         product += d;
@@ -875,9 +887,16 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
 
 std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
 {
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude) && places >= 0 && places <= 15) {
+        // A whole number below 10^15 has at most 15 digits: both roundings keep it.
+        long long units = 0;
+        if (!__builtin_mul_overflow(static_cast<long long>(value), static_cast<long long>(Pow10u64(places)), &units)) {
+            return units;
+        }
+    }
     if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
     if (value == 0.0) return 0;
-    const double magnitude = std::fabs(value);
     if (magnitude >= 1.0 && magnitude < 1e15) {
         u64 units = 0;
         if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {

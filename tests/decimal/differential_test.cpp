@@ -179,10 +179,12 @@ TEST(DecimalDifferential, RoundingAndConversionsMatchTheReference)
         }
         const double value = operands.NextDouble();
         const int money_places = operands.Below(5);
-        if (Decimal::rounded_units_of_double(value, money_places) !=
-            reference::RoundedUnitsOfDouble(value, money_places)) {
-            ++failures;
-            ADD_FAILURE() << std::hexfloat << value << " at " << money_places << " places";
+        // The double as it is and its whole part (whole numbers take a shorter road).
+        for (const double v : {value, std::trunc(value * 1e10)}) {
+            if (Decimal::rounded_units_of_double(v, money_places) != reference::RoundedUnitsOfDouble(v, money_places)) {
+                ++failures;
+                ADD_FAILURE() << std::hexfloat << v << " at " << money_places << " places";
+            }
         }
     }
 }
