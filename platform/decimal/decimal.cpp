@@ -969,26 +969,59 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     return sum;
 }
 
+// A magnitude below 2^192: high * 2^128 + low.
+struct ThreeLimbs {
+    u128 low = 0;
+    u64 high = 0;
+};
+
+void Add(ThreeLimbs& sum, u128 x)
+{
+    sum.low += x;
+    if (sum.low < x) ++sum.high;
+}
+
+// sum += m * x.
+void AddProduct(ThreeLimbs& sum, u128 m, u64 x)
+{
+    const u128 low = static_cast<u128>(static_cast<u64>(m)) * x;
+    const u128 high = static_cast<u128>(static_cast<u64>(m >> 64)) * x; // times 2^64
+    Add(sum, low);
+    Add(sum, high << 64);
+    sum.high += static_cast<u64>(high >> 64);
+}
+
+// The magnitude with a sign.
+Integer IntegerOf(const ThreeLimbs& m, bool negative)
+{
+    if (m.high == 0) return IntegerOf(m.low, negative);
+    Integer n;
+    auto& backend = n.backend();
+    backend.resize(3, 3);
+    auto* limbs = backend.limbs();
+    limbs[0] = static_cast<u64>(m.low);
+    limbs[1] = static_cast<u64>(m.low >> 64);
+    limbs[2] = m.high;
+    backend.sign(negative);
+    return n;
+}
+
 // The same products as below for a multiplicand and a multiplier under
-// 2^128 whose product stays under 2^128 (and so far below the limit); false
-// otherwise.
-bool ProductIn128Bits(const Integer& a, const Integer& b, u128& product)
+// 2^128: the product is below 2^151 (and so far below the limit). False for
+// larger operands.
+bool ProductOfTwoLimbOperands(const Integer& a, const Integer& b, ThreeLimbs& product)
 {
     u128 multiplicand = 0;
     u128 multiplier = 0;
     if (!MagnitudeIn128Bits(a, multiplicand) || !MagnitudeIn128Bits(b, multiplier)) return false;
     u128 fraction = 0;
-    const u64 whole = DivModPow10(multiplier, kScale, fraction);
-    if (__builtin_mul_overflow(multiplicand, static_cast<u128>(whole), &product)) return false;
+    const u64 whole = DivModPow10(multiplier, kScale, fraction); // below 2^22
+    AddProduct(product, multiplicand, whole);
     if (fraction != 0) {
         u128 low = 0;
-        const u64 high = DivModPow10(multiplicand, kScale, low);
-        u128 high_part = 0;
-        if (__builtin_mul_overflow(static_cast<u128>(high), fraction, &high_part) ||
-            __builtin_add_overflow(product, high_part, &product) ||
-            __builtin_add_overflow(product, CutFractionProducts(low, fraction), &product)) {
-            return false;
-        }
+        const u64 high = DivModPow10(multiplicand, kScale, low); // below 2^22
+        AddProduct(product, fraction, high);
+        Add(product, CutFractionProducts(low, fraction)); // where the partial products are cut
     }
     return true;
 }
@@ -1011,10 +1044,10 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     // which is high * d_k * 10^(32-k) (a whole number) plus
     // floor(low * d_k / 10^k); summed over k that is high * fraction plus
     // the cut products of low.
-    u128 product128 = 0;
-    if (ProductIn128Bits(a.scaled_, b.scaled_, product128)) {
+    ThreeLimbs short_product;
+    if (ProductOfTwoLimbOperands(a.scaled_, b.scaled_, short_product)) {
         Decimal d;
-        d.scaled_ = IntegerOf(product128, sign < 0);
+        d.scaled_ = IntegerOf(short_product, sign < 0);
         return d;
     }
     const Limbs multiplicand = LimbsOf(a.scaled_);
