@@ -41,6 +41,20 @@ constexpr std::array<unsigned long long, 20> kPow10u64 = [] {
 // 10^k for k = 0 .. 19.
 constexpr unsigned long long Pow10u64(int k) { return kPow10u64[static_cast<std::size_t>(k)]; }
 
+// Divides n (not 0) by 10 as often as it goes; returns how often.
+int StripDecimalZeros(unsigned long long& n)
+{
+    int zeros = 0;
+    for (const int step : {16, 8, 4, 2, 1}) {
+        const unsigned long long unit = Pow10u64(step);
+        if (n % unit == 0) {
+            n /= unit;
+            zeros += step;
+        }
+    }
+    return zeros;
+}
+
 // A finite double above 0 as mantissa * 2^exponent, the mantissa below 2^53
 // (at or above 2^52 for a normal double).
 struct Binary {
@@ -731,11 +745,7 @@ double Decimal::to_double() const
         if (digits > 16) exponent10 += digits - 16;
         top = top_limbs.size == 0 ? 0 : top_limbs[0];
     }
-    for (; top % 10000 == 0; exponent10 += 4) top /= 10000;
-    while (top % 10 == 0) {
-        top /= 10;
-        ++exponent10;
-    }
+    exponent10 += StripDecimalZeros(top);
     double result = 0.0;
     static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -952,7 +962,7 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     // Digits 1 .. 16: high16 * d_k * 10^(16-k) summed is high16 * digits_1_16.
     u128 sum = static_cast<u128>(high16) * digits_1_16;
     int k = 16;
-    for (; digits_1_16 != 0 && digits_1_16 % 10000 == 0; k -= 4) digits_1_16 /= 10000; // zeros give nothing
+    if (digits_1_16 != 0) k -= StripDecimalZeros(digits_1_16); // zeros give nothing
     for (; k >= 1 && digits_1_16 != 0; --k) {
         const u64 digit = digits_1_16 % 10;
         digits_1_16 /= 10;
@@ -960,7 +970,7 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     }
     // Digits 17 .. 32: floor((high16 * d + floor(low16 * d / 10^16)) / 10^(k-16)).
     k = 32;
-    for (; digits_17_32 != 0 && digits_17_32 % 10000 == 0; k -= 4) digits_17_32 /= 10000;
+    if (digits_17_32 != 0) k -= StripDecimalZeros(digits_17_32);
     for (; k >= 17 && digits_17_32 != 0; --k) {
         const u64 digit = digits_17_32 % 10;
         digits_17_32 /= 10;
@@ -1021,7 +1031,7 @@ bool ProductOfTwoLimbOperands(const Integer& a, const Integer& b, ThreeLimbs& pr
         u128 low = 0;
         const u64 high = DivModPow10(multiplicand, kScale, low); // below 2^22
         AddProduct(product, fraction, high);
-        Add(product, CutFractionProducts(low, fraction)); // where the partial products are cut
+        if (low != 0) Add(product, CutFractionProducts(low, fraction)); // where the partial products are cut
     }
     return true;
 }
@@ -1093,8 +1103,7 @@ int StripTrailingZeros(Magnitude& m)
         Magnitude rest = m;
         u64 r = DivideByPow10(rest, 19);
         if (r != 0) {
-            int more = 0;
-            for (; r % 10 == 0; r /= 10) ++more;
+            const int more = StripDecimalZeros(r);
             if (more > 0) DivideByPow10(m, more);
             return zeros + more;
         }
