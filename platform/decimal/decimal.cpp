@@ -893,27 +893,11 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
     return true;
 }
 
-} // namespace
-
-std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
+// Decimal::rounded_units_of_double for every value.
+[[gnu::noinline]] std::optional<long long> RoundedUnitsOfAnyDouble(double value, int places)
 {
-    const double magnitude = std::fabs(value);
-    if (magnitude < 1e15 && magnitude == std::floor(magnitude) && places >= 0 && places <= 15) {
-        // A whole number below 10^15 has at most 15 digits: both roundings keep it.
-        long long units = 0;
-        if (!__builtin_mul_overflow(static_cast<long long>(value), static_cast<long long>(Pow10u64(places)), &units)) {
-            return units;
-        }
-    }
     if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
     if (value == 0.0) return 0;
-    if (magnitude >= 1.0 && magnitude < 1e15) {
-        u64 units = 0;
-        if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {
-            const auto result = static_cast<long long>(units);
-            return value < 0 ? -result : result;
-        }
-    }
     u128 y = 0;
     if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
     // y is the value times 10^15 with 15 significant digits; round it half
@@ -924,6 +908,28 @@ std::optional<long long> Decimal::rounded_units_of_double(double value, int plac
     if (units > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
     const auto result = static_cast<long long>(units);
     return value < 0 ? -result : result;
+}
+
+} // namespace
+
+std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && places >= 0 && places <= 15) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<double>(whole) == value) {
+            // A whole number below 10^15 has at most 15 digits: both roundings keep it.
+            long long units = 0;
+            if (!__builtin_mul_overflow(whole, static_cast<long long>(Pow10u64(places)), &units)) return units;
+        } else if (magnitude >= 1.0) {
+            u64 units = 0;
+            if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {
+                const auto result = static_cast<long long>(units);
+                return value < 0 ? -result : result;
+            }
+        }
+    }
+    return RoundedUnitsOfAnyDouble(value, places);
 }
 
 Decimal Decimal::operator-() const
