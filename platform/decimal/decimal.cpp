@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace rt {
 
@@ -1106,6 +1107,15 @@ int StripTrailingZeros(Magnitude& m)
 {
     int zeros = 0;
     while ((LowLimb(m) & 1) == 0) {
+        if constexpr (std::is_same_v<Magnitude, u128>) {
+            if (m >> 64 == 0) {
+                // One limb left: its zeros at once.
+                u64 low = LowLimb(m);
+                zeros += StripDecimalZeros(low);
+                m = low;
+                return zeros;
+            }
+        }
         Magnitude rest = m;
         u64 r = DivideByPow10(rest, 19);
         if (r != 0) {
@@ -1138,8 +1148,19 @@ bool QuotientIn128Bits(const Integer& a, const Integer& b, u128& quotient)
     } else if (__builtin_mul_overflow(numerator, Pow10u128(kDivisorFractionDigits - zeros), &numerator)) {
         return false;
     }
-    quotient = numerator / denominator;
-    const u128 remainder = numerator - quotient * denominator;
+    u128 remainder = 0;
+    if (denominator >> 64 == 0) {
+        // A one-limb divisor (the common case: a count of periods): two hardware divisions at most.
+        const auto d = static_cast<u64>(denominator);
+        const auto high = static_cast<u64>(numerator >> 64);
+        u64 r = high % d;
+        const u64 low_quotient = DivideWide(r, static_cast<u64>(numerator), d, r);
+        quotient = (static_cast<u128>(high / d) << 64) | low_quotient;
+        remainder = r;
+    } else {
+        quotient = numerator / denominator;
+        remainder = numerator - quotient * denominator;
+    }
     if (round_half_away && remainder * 2 >= denominator) ++quotient;
     return true;
 }
