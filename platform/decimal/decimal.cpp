@@ -132,18 +132,18 @@ Limbs LimbsOf(const Integer& n)
     return m;
 }
 
-// The magnitude with a sign; at most four limbs (below 2^256).
-Integer IntegerOf(const Limbs& m, bool negative)
+// n, which holds 0, becomes the magnitude with a sign; at most four limbs
+// (below 2^256). Written in place: a result built aside and then copied
+// would be read back in wider pieces than it was written, and wait.
+void SetMagnitude(Integer& n, const Limbs& m, bool negative)
 {
-    Integer n;
-    if (m.size == 0) return n;
+    if (m.size == 0) return;
     auto& backend = n.backend();
     backend.resize(static_cast<unsigned>(m.size), static_cast<unsigned>(m.size));
     auto* limbs = backend.limbs();
     for (int i = 0; i < m.size; ++i) limbs[i] = m[i];
     backend.sign(negative);
     backend.normalize();
-    return n;
 }
 
 int Compare(const Limbs& a, const Limbs& b)
@@ -415,11 +415,10 @@ bool MagnitudeIn128Bits(const Integer& n, u128& magnitude)
     return true;
 }
 
-// The magnitude with a sign.
-Integer IntegerOf(u128 m, bool negative)
+// The same for a magnitude below 2^128.
+void SetMagnitude(Integer& n, u128 m, bool negative)
 {
-    Integer n;
-    if (m == 0) return n;
+    if (m == 0) return;
     auto& backend = n.backend();
     const unsigned size = (m >> 64) != 0 ? 2 : 1;
     backend.resize(size, size);
@@ -427,7 +426,6 @@ Integer IntegerOf(u128 m, bool negative)
     limbs[0] = static_cast<u64>(m);
     if (size == 2) limbs[1] = static_cast<u64>(m >> 64);
     backend.sign(negative);
-    return n;
 }
 
 // The stored limit 10^72 on limbs.
@@ -609,12 +607,12 @@ Decimal Decimal::from_units(long long units, int places)
     Decimal d;
     u128 scaled = 0;
     if (!__builtin_mul_overflow(static_cast<u128>(magnitude), Pow10u128(kScale - places), &scaled)) {
-        d.scaled_ = IntegerOf(scaled, negative);
+        SetMagnitude(d.scaled_, scaled, negative);
         return d;
     }
     Limbs m = LimbsOf(static_cast<u128>(magnitude));
     MultiplyPow10(m, kScale - places);
-    d.scaled_ = IntegerOf(m, negative);
+    SetMagnitude(d.scaled_, m, negative);
     return d;
 }
 
@@ -812,7 +810,7 @@ Decimal Decimal::rounded(int places, Rounding mode) const
     MultiplyPow10(q, dropped);
     if (ReachesLimit(q)) return overflow_value(sign()); // rounded up past the largest value
     Decimal d;
-    d.scaled_ = IntegerOf(q, sign() < 0);
+    SetMagnitude(d.scaled_, q, sign() < 0);
     return d;
 }
 
@@ -1008,11 +1006,13 @@ void AddProduct(ThreeLimbs& sum, u128 m, u64 x)
     sum.high += static_cast<u64>(high >> 64);
 }
 
-// The magnitude with a sign.
-Integer IntegerOf(const ThreeLimbs& m, bool negative)
+// The same for a magnitude below 2^192.
+void SetMagnitude(Integer& n, const ThreeLimbs& m, bool negative)
 {
-    if (m.high == 0) return IntegerOf(m.low, negative);
-    Integer n;
+    if (m.high == 0) {
+        SetMagnitude(n, m.low, negative);
+        return;
+    }
     auto& backend = n.backend();
     backend.resize(3, 3);
     auto* limbs = backend.limbs();
@@ -1020,7 +1020,6 @@ Integer IntegerOf(const ThreeLimbs& m, bool negative)
     limbs[1] = static_cast<u64>(m.low >> 64);
     limbs[2] = m.high;
     backend.sign(negative);
-    return n;
 }
 
 // The same products as below for a multiplicand and a multiplier under
@@ -1064,7 +1063,7 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     ThreeLimbs short_product;
     if (ProductOfTwoLimbOperands(a.scaled_, b.scaled_, short_product)) {
         Decimal d;
-        d.scaled_ = IntegerOf(short_product, sign < 0);
+        SetMagnitude(d.scaled_, short_product, sign < 0);
         return d;
     }
     const Limbs multiplicand = LimbsOf(a.scaled_);
@@ -1090,7 +1089,7 @@ Decimal operator*(const Decimal& a, const Decimal& b)
         if (ReachesLimit(product)) return Decimal::overflow_value(sign);
     }
     Decimal d;
-    d.scaled_ = IntegerOf(product, sign < 0);
+    SetMagnitude(d.scaled_, product, sign < 0);
     return d;
 }
 
@@ -1176,7 +1175,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     u128 quotient128 = 0;
     if (QuotientIn128Bits(a.scaled_, b.scaled_, quotient128)) {
         Decimal d;
-        d.scaled_ = IntegerOf(quotient128, sign < 0);
+        SetMagnitude(d.scaled_, quotient128, sign < 0);
         return d;
     }
 
@@ -1215,7 +1214,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     }
     if (quotient.size > 4 || ReachesLimit(quotient)) return Decimal::overflow_value(sign);
     Decimal d;
-    d.scaled_ = IntegerOf(quotient, sign < 0);
+    SetMagnitude(d.scaled_, quotient, sign < 0);
     return d;
 }
 
