@@ -322,8 +322,9 @@ u64 DivideByPow10(u128 n, int k, u64& remainder)
     return q;
 }
 
-// n / 10^k in place for 1 <= k <= 19; returns n % 10^k.
-u64 DivideByPow10(u128& n, int k)
+// n / 10^k in place for 1 <= k <= 19; returns n % 10^k. Inlined, so that n
+// stays in registers.
+[[gnu::always_inline]] inline u64 DivideByPow10(u128& n, int k)
 {
     const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
     const int s = d.shift;
