@@ -33,6 +33,8 @@
 // 1234.5 * 8 / 10 cut toward zero at the 32nd place: 987.6. Powers of ten
 // divide by precomputed reciprocals, other one-limb divisors by the
 // processor's 128/64-bit division, wider divisors by Knuth's algorithm D.
+// Operands below 2^128 (magnitudes below about 3.4 million) take shorter
+// roads on the compiler's 128-bit integers, with the same results.
 //
 // Overflow. A result whose magnitude reaches 10^40 cannot be held; it becomes
 // an overflow value instead of wrapping or losing digits. An overflow value
