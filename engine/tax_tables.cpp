@@ -67,27 +67,46 @@ const std::array<RebateRow, 6> kRebates = {{
     {2024, 17235, 9444, 3145}, // also every year outside 2019 to 2023
 }};
 
-// Sets the record buffer to each row in turn and appends it.
-void AppendTable(TaxBracketQueue& TTQ, const TaxTable& table)
+using BracketRecords = std::array<TaxBracket, kBracketRows>;
+
+// The rows of a table as whole records, its bounds and the rates together;
+// built once.
+template <const TaxTable& Table>
+const BracketRecords& RecordsOf()
 {
-    for (int row = 0; row < kBracketRows; ++row) {
-        const BracketBounds& bounds = table.rows[static_cast<std::size_t>(row)];
-        TTQ.buffer.TTQ_LOWER = bounds.lower;
-        TTQ.buffer.TTQ_UPPER = bounds.upper;
-        TTQ.buffer.TTQ_AMOUNT = bounds.amount;
-        TTQ.buffer.TTQ_PERCENT = kBracketPercent[static_cast<std::size_t>(row)];
+    static const BracketRecords records = [] {
+        BracketRecords r{};
+        for (std::size_t row = 0; row < r.size(); ++row) {
+            const BracketBounds& bounds = Table.rows[row];
+            r[row] = {.TTQ_LOWER = bounds.lower,
+                      .TTQ_UPPER = bounds.upper,
+                      .TTQ_AMOUNT = bounds.amount,
+                      .TTQ_PERCENT = kBracketPercent[row]};
+        }
+        return r;
+    }();
+    return records;
+}
+
+// Sets the record buffer to each row in turn and appends it. A whole record
+// is copied at once, so the copy that append() reads back is the one just
+// written.
+void AppendTable(TaxBracketQueue& TTQ, const BracketRecords& records)
+{
+    for (const TaxBracket& record : records) {
+        TTQ.buffer = record;
         TTQ.append();
     }
 }
 
 } // namespace
 
-void LOADTAXTABLE2019(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2019And2020); }
-void LOADTAXTABLE2020(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2019And2020); }
-void LOADTAXTABLE2021(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2021); }
-void LOADTAXTABLE2022(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2022); }
-void LOADTAXTABLE2023(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2023); }
-void LOADTAXTABLE2024(TaxBracketQueue& TTQ) { AppendTable(TTQ, kTaxTable2024); }
+void LOADTAXTABLE2019(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2019And2020>()); }
+void LOADTAXTABLE2020(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2019And2020>()); }
+void LOADTAXTABLE2021(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2021>()); }
+void LOADTAXTABLE2022(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2022>()); }
+void LOADTAXTABLE2023(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2023>()); }
+void LOADTAXTABLE2024(TaxBracketQueue& TTQ) { AppendTable(TTQ, RecordsOf<kTaxTable2024>()); }
 
 void LoadTaxTableOfYear(std::int16_t year, TaxBracketQueue& TTQ)
 {

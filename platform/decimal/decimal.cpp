@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace rt {
 
@@ -16,6 +17,8 @@ __extension__ typedef unsigned __int128 u128; // a GCC built-in type
 
 constexpr int kScale = Decimal::kFractionDigits;              // 32
 constexpr int kLimitDigits = kScale + Decimal::kIntegerDigits; // 72
+// A divisor is rounded at this fraction digit before it divides.
+constexpr int kDivisorFractionDigits = 29;
 
 // 10^k for k = 0 .. 77 (10^77 still fits the 256-bit magnitude).
 const Integer& Pow10(int k)
@@ -38,6 +41,20 @@ constexpr std::array<unsigned long long, 20> kPow10u64 = [] {
 
 // 10^k for k = 0 .. 19.
 constexpr unsigned long long Pow10u64(int k) { return kPow10u64[static_cast<std::size_t>(k)]; }
+
+// Divides n (not 0) by 10 as often as it goes; returns how often.
+int StripDecimalZeros(unsigned long long& n)
+{
+    int zeros = 0;
+    for (const int step : {16, 8, 4, 2, 1}) {
+        const unsigned long long unit = Pow10u64(step);
+        if (n % unit == 0) {
+            n /= unit;
+            zeros += step;
+        }
+    }
+    return zeros;
+}
 
 // A finite double above 0 as mantissa * 2^exponent, the mantissa below 2^53
 // (at or above 2^52 for a normal double).
@@ -115,18 +132,18 @@ Limbs LimbsOf(const Integer& n)
     return m;
 }
 
-// The magnitude with a sign; at most four limbs (below 2^256).
-Integer IntegerOf(const Limbs& m, bool negative)
+// n, which holds 0, becomes the magnitude with a sign; at most four limbs
+// (below 2^256). Written in place: a result built aside and then copied
+// would be read back in wider pieces than it was written, and wait.
+void SetMagnitude(Integer& n, const Limbs& m, bool negative)
 {
-    Integer n;
-    if (m.size == 0) return n;
+    if (m.size == 0) return;
     auto& backend = n.backend();
     backend.resize(static_cast<unsigned>(m.size), static_cast<unsigned>(m.size));
     auto* limbs = backend.limbs();
     for (int i = 0; i < m.size; ++i) limbs[i] = m[i];
     backend.sign(negative);
     backend.normalize();
-    return n;
 }
 
 int Compare(const Limbs& a, const Limbs& b)
@@ -305,34 +322,65 @@ u64 DivideByPow10(u128 n, int k, u64& remainder)
     return q;
 }
 
-// q = n / 10^k and r = n % 10^k for 24 <= k <= 38 and n below 2^128: the
+// n / 10^k in place for 1 <= k <= 19; returns n % 10^k. Inlined, so that n
+// stays in registers.
+[[gnu::always_inline]] inline u64 DivideByPow10(u128& n, int k)
+{
+    const Pow10Divisor& d = kPow10Divisors[static_cast<std::size_t>(k)];
+    const int s = d.shift;
+    const auto high = static_cast<u64>(n >> 64);
+    const auto low = static_cast<u64>(n);
+    u64 r = s == 0 ? 0 : high >> (64 - s);
+    const u64 q1 = DivideWidePreinverted(r, s == 0 ? high : (high << s) | (low >> (64 - s)), d, r);
+    const u64 q0 = DivideWidePreinverted(r, low << s, d, r);
+    n = (static_cast<u128>(q1) << 64) | q0;
+    return r >> s;
+}
+
+// floor((2^128 - 1) / 10^k) for k = 24 .. 38.
+constexpr std::array<u64, 15> kLargestQuotientOfPow10 = [] {
+    std::array<u64, 15> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<u64>(~static_cast<u128>(0) / kPow10u128[i + 24]);
+    return t;
+}();
+
+// n / 10^k, and r = n % 10^k, for 24 <= k <= 38 and n below 2^128: the
 // quotient is below 2^53, so a double estimates it within one, and one
 // product corrects it.
-void DivModPow10OfTwoLimbs(u128 n, int k, Limbs& q, u128& r)
+u64 DivModPow10(u128 n, int k, u128& r)
 {
+    const u128 d = Pow10u128(k);
+    if (n < d) {
+        r = n;
+        return 0;
+    }
     static constexpr double kPow10Double[] = {1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31,
                                               1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
-    const u128 d = Pow10u128(k);
     constexpr double kTwo64 = 18446744073709551616.0;
     const double estimate = (static_cast<double>(static_cast<u64>(n >> 64)) * kTwo64 +
                              static_cast<double>(static_cast<u64>(n))) /
                             kPow10Double[k - 24];
-    auto quotient = static_cast<u64>(estimate);
-    u128 product = 0;
-    while (__builtin_mul_overflow(static_cast<u128>(quotient), d, &product) || product > n) --quotient;
+    // No estimate above the largest quotient of a 128-bit n: its product stays in 128 bits.
+    const u64 largest = kLargestQuotientOfPow10[k - 24];
+    u64 quotient = estimate >= static_cast<double>(largest) ? largest : static_cast<u64>(estimate);
+    u128 product = static_cast<u128>(quotient) * d;
+    while (product > n) {
+        --quotient;
+        product -= d;
+    }
     while (n - product >= d) {
         ++quotient;
         product += d;
     }
-    q = LimbsOf(static_cast<u128>(quotient));
     r = n - product;
+    return quotient;
 }
 
 // q = n / 10^k and r = n % 10^k for 0 <= k <= 38.
 void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 {
     if (n.size <= 2 && k >= 24) {
-        DivModPow10OfTwoLimbs(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, q, r);
+        q = LimbsOf(static_cast<u128>(DivModPow10(n.size == 0 ? 0 : (static_cast<u128>(n[1]) << 64) | n[0], k, r)));
         return;
     }
     q = n;
@@ -353,6 +401,32 @@ void DivModPow10(const Limbs& n, int k, Limbs& q, u128& r)
 void MultiplyPow10(Limbs& n, int k)
 {
     for (; k > 0; k -= 19) MultiplyBy(n, Pow10u64(k < 19 ? k : 19));
+}
+
+// ---- Magnitudes below 2^128 (values below about 3.4 million): two limbs
+// in one built-in integer, no limb arrays ----
+
+// |n| when it is below 2^128.
+bool MagnitudeIn128Bits(const Integer& n, u128& magnitude)
+{
+    const auto& backend = n.backend();
+    if (backend.size() > 2) return false;
+    const auto* limbs = backend.limbs();
+    magnitude = backend.size() == 2 ? (static_cast<u128>(limbs[1]) << 64) | limbs[0] : limbs[0];
+    return true;
+}
+
+// The same for a magnitude below 2^128.
+void SetMagnitude(Integer& n, u128 m, bool negative)
+{
+    if (m == 0) return;
+    auto& backend = n.backend();
+    const unsigned size = (m >> 64) != 0 ? 2 : 1;
+    backend.resize(size, size);
+    auto* limbs = backend.limbs();
+    limbs[0] = static_cast<u64>(m);
+    if (size == 2) limbs[1] = static_cast<u64>(m >> 64);
+    backend.sign(negative);
 }
 
 // The stored limit 10^72 on limbs.
@@ -530,10 +604,16 @@ Decimal Decimal::from_units(long long units, int places)
     if (places > kScale) places = kScale;
     // |units| * 10^32 < 2^63 * 10^32 stays far below the limit.
     const bool negative = units < 0;
-    Limbs m = LimbsOf(static_cast<u128>(negative ? 0ULL - static_cast<u64>(units) : static_cast<u64>(units)));
-    MultiplyPow10(m, kScale - places);
+    const u64 magnitude = negative ? 0ULL - static_cast<u64>(units) : static_cast<u64>(units);
     Decimal d;
-    d.scaled_ = IntegerOf(m, negative);
+    u128 scaled = 0;
+    if (!__builtin_mul_overflow(static_cast<u128>(magnitude), Pow10u128(kScale - places), &scaled)) {
+        SetMagnitude(d.scaled_, scaled, negative);
+        return d;
+    }
+    Limbs m = LimbsOf(static_cast<u128>(magnitude));
+    MultiplyPow10(m, kScale - places);
+    SetMagnitude(d.scaled_, m, negative);
     return d;
 }
 
@@ -649,18 +729,23 @@ double Decimal::to_double() const
         return sign() < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (scaled_ == 0) return 0.0;
-    const int digits = DigitCount(Magnitude(scaled_));
-    Limbs top_limbs = LimbsOf(scaled_);
+    // The first 16 significant digits: top * 10^exponent10.
     int exponent10 = -kScale;
-    for (int drop = digits - 16; drop > 0; drop -= 19) {
-        DivideByPow10(top_limbs, drop < 19 ? drop : 19);
+    unsigned long long top = 0;
+    u128 magnitude = 0;
+    if (MagnitudeIn128Bits(scaled_, magnitude)) {
+        const int digits = DigitCount(magnitude);
+        for (int drop = digits - 16; drop > 0; drop -= 19) DivideByPow10(magnitude, drop < 19 ? drop : 19);
+        if (digits > 16) exponent10 += digits - 16;
+        top = static_cast<u64>(magnitude);
+    } else {
+        const int digits = DigitCount(Magnitude(scaled_));
+        Limbs top_limbs = LimbsOf(scaled_);
+        for (int drop = digits - 16; drop > 0; drop -= 19) DivideByPow10(top_limbs, drop < 19 ? drop : 19);
+        if (digits > 16) exponent10 += digits - 16;
+        top = top_limbs.size == 0 ? 0 : top_limbs[0];
     }
-    if (digits > 16) exponent10 += digits - 16;
-    unsigned long long top = top_limbs.size == 0 ? 0 : top_limbs[0];
-    while (top % 10 == 0) {
-        top /= 10;
-        ++exponent10;
-    }
+    exponent10 += StripDecimalZeros(top);
     double result = 0.0;
     static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -697,60 +782,78 @@ std::string Decimal::to_plain_string() const
     return out;
 }
 
-Decimal Decimal::round_half_away(int places) const
+namespace {
+
+// The magnitude m (a value times 10^32) in units of 10^-(32 - dropped): m
+// divided by 10^dropped, the remainder dropped by `mode`. `exact` tells
+// whether the remainder was 0.
+Limbs DropDigits(const Limbs& m, int dropped, Decimal::Rounding mode, bool& exact)
+{
+    Limbs q;
+    u128 r = 0;
+    DivModPow10(m, dropped, q, r);
+    exact = r == 0;
+    if (mode == Decimal::Rounding::HalfAwayFromZero && dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) {
+        Add(q, LimbsOf(static_cast<u128>(1)));
+    }
+    return q;
+}
+
+} // namespace
+
+Decimal Decimal::rounded(int places, Rounding mode) const
 {
     if (places >= kScale || overflow() || scaled_ == 0) return *this;
     if (places < 0) places = 0;
     const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    if (r >= 5 * Pow10u128(dropped - 1)) Add(q, LimbsOf(static_cast<u128>(1)));
+    bool exact = false;
+    Limbs q = DropDigits(LimbsOf(scaled_), dropped, mode, exact);
     MultiplyPow10(q, dropped);
-    if (ReachesLimit(q)) return overflow_value(sign());
+    if (ReachesLimit(q)) return overflow_value(sign()); // rounded up past the largest value
     Decimal d;
-    d.scaled_ = IntegerOf(q, sign() < 0);
+    SetMagnitude(d.scaled_, q, sign() < 0);
     return d;
 }
 
-Decimal Decimal::cut_toward_zero(int places) const
+namespace {
+
+// `scaled` rounded by `mode` at `places`, times 10^places, as a long long;
+// nullopt when it does not fit, or when `exact_only`
+// and digits would be dropped.
+std::optional<long long> UnitsOf(const Integer& scaled, int places, Decimal::Rounding mode, bool exact_only)
 {
-    if (places >= kScale || overflow() || scaled_ == 0) return *this;
-    if (places < 0) places = 0;
-    const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    MultiplyPow10(q, dropped);
-    Decimal d;
-    d.scaled_ = IntegerOf(q, sign() < 0);
-    return d;
+    const int dropped = Decimal::kFractionDigits - places;
+    u128 magnitude = 0;
+    if (dropped >= 24 && MagnitudeIn128Bits(scaled, magnitude)) {
+        // The same on two limbs: the units are below 2^53.
+        u128 r = 0;
+        u64 units = DivModPow10(magnitude, dropped, r);
+        if (exact_only && r != 0) return std::nullopt;
+        if (mode == Decimal::Rounding::HalfAwayFromZero && r >= 5 * Pow10u128(dropped - 1)) ++units;
+        const auto signed_units = static_cast<long long>(units);
+        return scaled < 0 ? -signed_units : signed_units;
+    }
+    bool exact = false;
+    const Limbs q = DropDigits(LimbsOf(scaled), dropped, mode, exact);
+    if ((exact_only && !exact) || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) {
+        return std::nullopt;
+    }
+    const auto units = static_cast<long long>(q[0]);
+    return scaled < 0 ? -units : units;
 }
+
+} // namespace
 
 std::optional<long long> Decimal::units_at(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), kScale - places, q, r);
-    if (r != 0 || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto units = static_cast<long long>(q[0]);
-    return sign() < 0 ? -units : units;
+    return UnitsOf(scaled_, places, Rounding::TowardZero, true);
 }
 
 std::optional<long long> Decimal::rounded_units(int places) const
 {
     if (overflow() || places < 0 || places > kScale) return std::nullopt;
-    const int dropped = kScale - places;
-    Limbs q;
-    u128 r = 0;
-    DivModPow10(LimbsOf(scaled_), dropped, q, r);
-    if (q.size > 1) return std::nullopt;
-    u128 units128 = q[0];
-    if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++units128;
-    if (units128 > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto units = static_cast<long long>(units128);
-    return sign() < 0 ? -units : units;
+    return UnitsOf(scaled_, places, Rounding::HalfAwayFromZero, false);
 }
 
 namespace {
@@ -790,20 +893,11 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
     return true;
 }
 
-} // namespace
-
-std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
+// Decimal::rounded_units_of_double for every value.
+[[gnu::noinline]] std::optional<long long> RoundedUnitsOfAnyDouble(double value, int places)
 {
     if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
     if (value == 0.0) return 0;
-    const double magnitude = std::fabs(value);
-    if (magnitude >= 1.0 && magnitude < 1e15) {
-        u64 units = 0;
-        if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {
-            const auto result = static_cast<long long>(units);
-            return value < 0 ? -result : result;
-        }
-    }
     u128 y = 0;
     if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
     // y is the value times 10^15 with 15 significant digits; round it half
@@ -814,6 +908,28 @@ std::optional<long long> Decimal::rounded_units_of_double(double value, int plac
     if (units > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
     const auto result = static_cast<long long>(units);
     return value < 0 ? -result : result;
+}
+
+} // namespace
+
+std::optional<long long> Decimal::rounded_units_of_double(double value, int places)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && places >= 0 && places <= 15) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<double>(whole) == value) {
+            // A whole number below 10^15 has at most 15 digits: both roundings keep it.
+            long long units = 0;
+            if (!__builtin_mul_overflow(whole, static_cast<long long>(Pow10u64(places)), &units)) return units;
+        } else if (magnitude >= 1.0) {
+            u64 units = 0;
+            if (UnitsOfDoubleIn64Bits(magnitude, places, units)) {
+                const auto result = static_cast<long long>(units);
+                return value < 0 ? -result : result;
+            }
+        }
+    }
+    return RoundedUnitsOfAnyDouble(value, places);
 }
 
 Decimal Decimal::operator-() const
@@ -852,7 +968,7 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     // Digits 1 .. 16: high16 * d_k * 10^(16-k) summed is high16 * digits_1_16.
     u128 sum = static_cast<u128>(high16) * digits_1_16;
     int k = 16;
-    for (; digits_1_16 != 0 && digits_1_16 % 10000 == 0; k -= 4) digits_1_16 /= 10000; // zeros give nothing
+    if (digits_1_16 != 0) k -= StripDecimalZeros(digits_1_16); // zeros give nothing
     for (; k >= 1 && digits_1_16 != 0; --k) {
         const u64 digit = digits_1_16 % 10;
         digits_1_16 /= 10;
@@ -860,13 +976,71 @@ u128 CutFractionProducts(u128 low, u128 fraction)
     }
     // Digits 17 .. 32: floor((high16 * d + floor(low16 * d / 10^16)) / 10^(k-16)).
     k = 32;
-    for (; digits_17_32 != 0 && digits_17_32 % 10000 == 0; k -= 4) digits_17_32 /= 10000;
+    if (digits_17_32 != 0) k -= StripDecimalZeros(digits_17_32);
     for (; k >= 17 && digits_17_32 != 0; --k) {
         const u64 digit = digits_17_32 % 10;
         digits_17_32 /= 10;
         if (digit != 0) sum += DividePow10(high16 * digit + DividePow10(low16 * digit, 16), k - 16);
     }
     return sum;
+}
+
+// A magnitude below 2^192: high * 2^128 + low.
+struct ThreeLimbs {
+    u128 low = 0;
+    u64 high = 0;
+};
+
+void Add(ThreeLimbs& sum, u128 x)
+{
+    sum.low += x;
+    if (sum.low < x) ++sum.high;
+}
+
+// sum += m * x.
+void AddProduct(ThreeLimbs& sum, u128 m, u64 x)
+{
+    const u128 low = static_cast<u128>(static_cast<u64>(m)) * x;
+    const u128 high = static_cast<u128>(static_cast<u64>(m >> 64)) * x; // times 2^64
+    Add(sum, low);
+    Add(sum, high << 64);
+    sum.high += static_cast<u64>(high >> 64);
+}
+
+// The same for a magnitude below 2^192.
+void SetMagnitude(Integer& n, const ThreeLimbs& m, bool negative)
+{
+    if (m.high == 0) {
+        SetMagnitude(n, m.low, negative);
+        return;
+    }
+    auto& backend = n.backend();
+    backend.resize(3, 3);
+    auto* limbs = backend.limbs();
+    limbs[0] = static_cast<u64>(m.low);
+    limbs[1] = static_cast<u64>(m.low >> 64);
+    limbs[2] = m.high;
+    backend.sign(negative);
+}
+
+// The same products as below for a multiplicand and a multiplier under
+// 2^128: the product is below 2^151 (and so far below the limit). False for
+// larger operands.
+bool ProductOfTwoLimbOperands(const Integer& a, const Integer& b, ThreeLimbs& product)
+{
+    u128 multiplicand = 0;
+    u128 multiplier = 0;
+    if (!MagnitudeIn128Bits(a, multiplicand) || !MagnitudeIn128Bits(b, multiplier)) return false;
+    u128 fraction = 0;
+    const u64 whole = DivModPow10(multiplier, kScale, fraction); // below 2^22
+    AddProduct(product, multiplicand, whole);
+    if (fraction != 0) {
+        u128 low = 0;
+        const u64 high = DivModPow10(multiplicand, kScale, low); // below 2^22
+        AddProduct(product, fraction, high);
+        if (low != 0) Add(product, CutFractionProducts(low, fraction)); // where the partial products are cut
+    }
+    return true;
 }
 
 } // namespace
@@ -877,12 +1051,22 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
 
+    // The multiply rule: the multiplicand times each digit of the multiplier
+    // is a partial product, cut toward zero below the 32nd fraction digit
+    // before the partial products are added.
+    //
     // multiplier = whole * 10^32 + fraction, and the multiplicand likewise
     // high * 10^32 + low. Each fraction digit d_k (k = 1 .. 32 after the
     // point) gives the partial product floor(multiplicand * d_k / 10^k),
     // which is high * d_k * 10^(32-k) (a whole number) plus
     // floor(low * d_k / 10^k); summed over k that is high * fraction plus
     // the cut products of low.
+    ThreeLimbs short_product;
+    if (ProductOfTwoLimbOperands(a.scaled_, b.scaled_, short_product)) {
+        Decimal d;
+        SetMagnitude(d.scaled_, short_product, sign < 0);
+        return d;
+    }
     const Limbs multiplicand = LimbsOf(a.scaled_);
     Limbs whole;
     u128 fraction = 0;
@@ -902,13 +1086,86 @@ Decimal operator*(const Decimal& a, const Decimal& b)
         u128 low = 0;
         DivModPow10(multiplicand, kScale, high, low);
         Add(product, Multiply(high, LimbsOf(fraction)));
-        Add(product, LimbsOf(CutFractionProducts(low, fraction)));
+        Add(product, LimbsOf(CutFractionProducts(low, fraction))); // where the partial products are cut
         if (ReachesLimit(product)) return Decimal::overflow_value(sign);
     }
     Decimal d;
-    d.scaled_ = IntegerOf(product, sign < 0);
+    SetMagnitude(d.scaled_, product, sign < 0);
     return d;
 }
+
+namespace {
+
+u64 LowLimb(const Limbs& m) { return m[0]; }
+u64 LowLimb(u128 m) { return static_cast<u64>(m); }
+
+// m = significant * 10^zeros with significant free of trailing zeros: m
+// becomes significant, the count of zeros is returned. 19 digits at a time,
+// then the zeros of the last nonzero remainder (an odd m has none). m > 0.
+template <class Magnitude>
+int StripTrailingZeros(Magnitude& m)
+{
+    int zeros = 0;
+    while ((LowLimb(m) & 1) == 0) {
+        if constexpr (std::is_same_v<Magnitude, u128>) {
+            if (m >> 64 == 0) {
+                // One limb left: its zeros at once.
+                u64 low = LowLimb(m);
+                zeros += StripDecimalZeros(low);
+                m = low;
+                return zeros;
+            }
+        }
+        Magnitude rest = m;
+        u64 r = DivideByPow10(rest, 19);
+        if (r != 0) {
+            const int more = StripDecimalZeros(r);
+            if (more > 0) DivideByPow10(m, more);
+            return zeros + more;
+        }
+        m = rest;
+        zeros += 19;
+    }
+    return zeros;
+}
+
+// The same quotient as below for a dividend and a divisor under 2^128 when
+// the dividend times the power of ten stays under 2^128; false otherwise.
+bool QuotientIn128Bits(const Integer& a, const Integer& b, u128& quotient)
+{
+    u128 numerator = 0;
+    u128 divisor = 0;
+    if (!MagnitudeIn128Bits(a, numerator) || !MagnitudeIn128Bits(b, divisor)) return false;
+    const int dropped_digits = kScale - kDivisorFractionDigits;
+    if (DivideByPow10(divisor, dropped_digits) >= 5 * Pow10u64(dropped_digits - 1)) ++divisor;
+    quotient = 0;
+    if (divisor == 0) return true;
+    u128 denominator = divisor;
+    const int zeros = StripTrailingZeros(denominator);
+    const bool round_half_away = denominator >= 2 && denominator <= 9;
+    if (zeros >= kDivisorFractionDigits) {
+        denominator *= Pow10u128(zeros - kDivisorFractionDigits); // at most the divisor
+    } else if (__builtin_mul_overflow(numerator, Pow10u128(kDivisorFractionDigits - zeros), &numerator)) {
+        return false;
+    }
+    u128 remainder = 0;
+    if (denominator >> 64 == 0) {
+        // A one-limb divisor (the common case: a count of periods): two hardware divisions at most.
+        const auto d = static_cast<u64>(denominator);
+        const auto high = static_cast<u64>(numerator >> 64);
+        u64 r = high % d;
+        const u64 low_quotient = DivideWide(r, static_cast<u64>(numerator), d, r);
+        quotient = (static_cast<u128>(high / d) << 64) | low_quotient;
+        remainder = r;
+    } else {
+        quotient = numerator / denominator;
+        remainder = numerator - quotient * denominator;
+    }
+    if (round_half_away && remainder * 2 >= denominator) ++quotient;
+    return true;
+}
+
+} // namespace
 
 Decimal operator/(const Decimal& a, const Decimal& b)
 {
@@ -916,38 +1173,30 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     const int sign = a.sign() * b.sign();
     if (a.overflow() || b.overflow()) return Decimal::overflow_value(sign);
 
-    // The divisor rounded half away from zero at its 29th fraction digit, in
-    // units of 10^-29.
-    Limbs divisor;
-    u128 dropped = 0;
-    DivModPow10(LimbsOf(b.scaled_), kScale - 29, divisor, dropped);
-    if (dropped >= 500) Add(divisor, LimbsOf(static_cast<u128>(1)));
+    u128 quotient128 = 0;
+    if (QuotientIn128Bits(a.scaled_, b.scaled_, quotient128)) {
+        Decimal d;
+        SetMagnitude(d.scaled_, quotient128, sign < 0);
+        return d;
+    }
+
+    // The divide rule, first half: the divisor rounded half away from zero at
+    // its 29th fraction digit, in units of 10^-29.
+    bool exact = false;
+    const Limbs divisor = DropDigits(LimbsOf(b.scaled_), kScale - kDivisorFractionDigits,
+                                     Decimal::Rounding::HalfAwayFromZero, exact);
     if (divisor.size == 0) return Decimal(); // rounds to a zero divisor
 
-    // divisor = significant * 10^zeros, significant without trailing zeros:
-    // 19 digits at a time, then the zeros of the last nonzero remainder (an
-    // odd divisor has none).
     Limbs significant = divisor;
-    int zeros = 0;
-    while ((significant[0] & 1) == 0) {
-        Limbs rest = significant;
-        u64 r = DivideByPow10(rest, 19);
-        if (r != 0) {
-            int more = 0;
-            while (r % 10 == 0) {
-                r /= 10;
-                ++more;
-            }
-            if (more > 0) DivideByPow10(significant, more);
-            zeros += more;
-            break;
-        }
-        significant = rest;
-        zeros += 19;
-    }
-    const bool round_quotient = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9;
+    const int zeros = StripTrailingZeros(significant);
+    // The divide rule, second half: a divisor with a single significant digit
+    // other than 1 rounds the quotient half away from zero, any other cuts it.
+    const Decimal::Rounding quotient_rounding = significant.size == 1 && significant[0] >= 2 && significant[0] <= 9
+                                                    ? Decimal::Rounding::HalfAwayFromZero
+                                                    : Decimal::Rounding::TowardZero;
 
-    // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor.
+    // quotient * 10^-32 = a / b, so quotient = |a| * 10^29 / divisor, its
+    // remainder dropped by quotient_rounding.
     Limbs numerator = LimbsOf(a.scaled_);
     Limbs denominator = significant;
     if (zeros >= 29) {
@@ -958,7 +1207,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     Limbs quotient;
     Limbs remainder;
     DivMod(numerator, denominator, quotient, remainder);
-    if (round_quotient) {
+    if (quotient_rounding == Decimal::Rounding::HalfAwayFromZero) {
         // Half or more of the denominator left over: round up.
         Limbs twice = remainder;
         MultiplyBy(twice, 2);
@@ -966,7 +1215,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     }
     if (quotient.size > 4 || ReachesLimit(quotient)) return Decimal::overflow_value(sign);
     Decimal d;
-    d.scaled_ = IntegerOf(quotient, sign < 0);
+    SetMagnitude(d.scaled_, quotient, sign < 0);
     return d;
 }
 

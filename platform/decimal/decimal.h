@@ -33,6 +33,8 @@
 // 1234.5 * 8 / 10 cut toward zero at the 32nd place: 987.6. Powers of ten
 // divide by precomputed reciprocals, other one-limb divisors by the
 // processor's 128/64-bit division, wider divisors by Knuth's algorithm D.
+// Operands below 2^128 (magnitudes below about 3.4 million) take shorter
+// roads on the compiler's 128-bit integers, with the same results.
 //
 // Overflow. A result whose magnitude reaches 10^40 cannot be held; it becomes
 // an overflow value instead of wrapping or losing digits. An overflow value
@@ -100,12 +102,18 @@ public:
     // -1, 0 or 1.
     int sign() const;
 
-    // Keeps `places` fraction digits (0 to 32); a dropped part of exactly one
-    // half moves away from zero: 2.345 -> 2.35, -2.345 -> -2.35.
-    Decimal round_half_away(int places) const;
-    // Keeps `places` fraction digits (0 to 32) and drops the rest:
-    // 2.349 -> 2.34, -2.349 -> -2.34.
-    Decimal cut_toward_zero(int places) const;
+    // What happens to the digits a rounding drops.
+    enum class Rounding {
+        // A dropped part of one half or more moves the kept digits away from
+        // zero: 2.345 -> 2.35, -2.345 -> -2.35.
+        HalfAwayFromZero,
+        // The dropped part goes: 2.349 -> 2.34, -2.349 -> -2.34.
+        TowardZero,
+    };
+    // Keeps `places` fraction digits (0 to 32), the rest dropped by `mode`.
+    Decimal rounded(int places, Rounding mode) const;
+    Decimal round_half_away(int places) const { return rounded(places, Rounding::HalfAwayFromZero); }
+    Decimal cut_toward_zero(int places) const { return rounded(places, Rounding::TowardZero); }
 
     // The value times 10^places as an integer when it is a whole number of
     // such units and fits a long long; nullopt otherwise (overflow included).

@@ -45,6 +45,27 @@ public:
         return negative ? Integer(-value) : value;
     }
 
+    // A value near the size of two 64-bit limbs (2^128, about 3.4 million),
+    // or next to a whole number: where short operands change to long ones
+    // and where the whole part of a value changes.
+    Integer NextNearTwoLimbs()
+    {
+        const int kind = Below(4);
+        const bool negative = Below(2) == 1;
+        const Integer small = Digits(Below(6));
+        Integer value;
+        if (kind == 0) {
+            value = Digits(30 + Below(10));
+        } else if (kind == 1) {
+            const Integer two128 = Integer(1) << 128;
+            value = Below(2) == 1 ? two128 + small : two128 - 1 - small;
+        } else {
+            const Integer whole = Digits(1 + Below(7)) * Pow10(32);
+            value = kind == 2 ? whole + small : whole - 1 - small;
+        }
+        return negative ? Integer(-value) : value;
+    }
+
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
 
     // A double of any size from 1e-20 to 1e20, or one that lies next to
@@ -123,6 +144,24 @@ TEST(DecimalDifferential, ProductsAndQuotientsMatchTheReference)
     }
 }
 
+TEST(DecimalDifferential, OperandsNearTwoLimbsMatchTheReference)
+{
+    Operands operands(128);
+    int failures = 0;
+    for (int i = 0; i < kPairs && failures < 10; ++i) {
+        const Decimal a = DecimalOf(operands.NextNearTwoLimbs());
+        const Decimal b = DecimalOf(operands.Below(4) == 0 ? operands.Next() : operands.NextNearTwoLimbs());
+        const bool same = (a * b).scaled() == reference::Multiply(a.scaled(), b.scaled()) &&
+                          (b * a).scaled() == reference::Multiply(b.scaled(), a.scaled()) &&
+                          (a / b).scaled() == reference::Divide(a.scaled(), b.scaled()) &&
+                          a.to_double() == reference::ToDouble(a.scaled());
+        if (!same) {
+            ++failures;
+            ADD_FAILURE() << Text(a.scaled()) << " and " << Text(b.scaled());
+        }
+    }
+}
+
 TEST(DecimalDifferential, RoundingAndConversionsMatchTheReference)
 {
     Operands operands(7);
@@ -140,10 +179,12 @@ TEST(DecimalDifferential, RoundingAndConversionsMatchTheReference)
         }
         const double value = operands.NextDouble();
         const int money_places = operands.Below(5);
-        if (Decimal::rounded_units_of_double(value, money_places) !=
-            reference::RoundedUnitsOfDouble(value, money_places)) {
-            ++failures;
-            ADD_FAILURE() << std::hexfloat << value << " at " << money_places << " places";
+        // The double as it is and its whole part (whole numbers take a shorter road).
+        for (const double v : {value, std::trunc(value * 1e10)}) {
+            if (Decimal::rounded_units_of_double(v, money_places) != reference::RoundedUnitsOfDouble(v, money_places)) {
+                ++failures;
+                ADD_FAILURE() << std::hexfloat << v << " at " << money_places << " places";
+            }
         }
     }
 }
