@@ -106,7 +106,7 @@ int KeyCodeFromQt(int qt_key, Qt::KeyboardModifiers modifiers, const QString& te
         break;
     }
     int vk = VirtualKey(qt_key, modifiers);
-    if (vk == 0) vk = kProcessKey;
+    if (vk == 0) vk = ProcessKey;
     int code = vk | ModifierBits(modifiers);
     if (qt_key == Qt::Key_Backtab) code |= ShiftModifier;
     return code;

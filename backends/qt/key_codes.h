@@ -14,11 +14,6 @@
 
 namespace rt::qt {
 
-// The virtual key given to a key that has none of its own (a character
-// that the US layout cannot type, such as an accented letter): the code that
-// Windows itself reports for keys taken by an input method.
-inline constexpr int kProcessKey = 0xE5;
-
 // The runtime's key code of a Qt key press; 0 for the modifier keys alone
 // (Shift, Ctrl, Alt, Meta), which make no key of their own.
 int KeyCodeFromQt(int qt_key, Qt::KeyboardModifiers modifiers, const QString& text = {});

@@ -36,6 +36,10 @@ inline constexpr int DownKey = 0x28;
 inline constexpr int InsertKey = 0x2D;
 inline constexpr int DeleteKey = 0x2E;
 inline constexpr int F1Key = 0x70;
+// The key given to a character that has no key of its own (one the US layout
+// cannot type, such as an accented letter): the code Windows reports for keys
+// taken by an input method.
+inline constexpr int ProcessKey = 0xE5;
 
 inline constexpr int ShiftTab = ShiftModifier + TabKey;     // 265
 inline constexpr int ShiftEnter = ShiftModifier + EnterKey; // 269

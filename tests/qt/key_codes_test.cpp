@@ -45,7 +45,7 @@ const QtToCode kQtToCode[] = {
     {"Space", Qt::Key_Space, Qt::NoModifier, rt::SpaceKey},
     {"the Shift key alone makes no key", Qt::Key_Shift, Qt::ShiftModifier, 0},
     {"the Ctrl key alone makes no key", Qt::Key_Control, Qt::ControlModifier, 0},
-    {"a letter the US layout has not", Qt::Key_Eacute, Qt::NoModifier, rt::qt::kProcessKey},
+    {"a letter the US layout has not", Qt::Key_Eacute, Qt::NoModifier, rt::ProcessKey},
 };
 
 TEST(QtKeyCodes, QtKeysBecomeVirtualKeysWithModifierBits)

@@ -68,8 +68,7 @@ int CharacterKey(const std::string& character)
 {
     if (character.size() == 1 && std::isalnum(static_cast<unsigned char>(character[0])))
         return *rt::KeyCodeFromName(character);
-    constexpr int kProcessKey = 0xE5;
-    return kProcessKey;
+    return rt::ProcessKey;
 }
 
 struct NamedProperty {
