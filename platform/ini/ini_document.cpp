@@ -1,7 +1,5 @@
 #include "ini_document.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace rt {
 
@@ -18,24 +16,30 @@ std::string_view Trim(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 bool HasOuterBlanks(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
 
 } // namespace
 
+std::string IniDocument::fold_case(std::string_view name)
+{
+    // Not std::tolower: under some locales it maps "I" elsewhere (Turkish).
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
 IniDocument::Line IniDocument::classify(std::string text)
 {
     Line line;
     line.text = std::move(text);
-    const std::string_view body = Trim(line.text);
+    const std::string_view all = line.text;
+    const auto place = [&all](std::string_view part) { return static_cast<std::uint32_t>(part.data() - all.data()); };
+    const auto size = [](std::string_view part) { return static_cast<std::uint32_t>(part.size()); };
+    const std::string_view body = Trim(all);
     if (body.empty() || body.front() == ';' || body.front() == '#') return line;
     if (body.front() == '[') {
         const std::size_t close = body.find(']');
@@ -43,16 +47,37 @@ IniDocument::Line IniDocument::classify(std::string text)
             line.kind = Kind::BrokenHeader;
         } else {
             line.kind = Kind::Header;
-            line.name = std::string(Trim(body.substr(1, close - 1)));
+            const std::string_view name = Trim(body.substr(1, close - 1));
+            line.name_begin = place(name);
+            line.name_size = size(name);
         }
         return line;
     }
     const std::size_t equals = body.find('=');
     if (equals == std::string_view::npos) return line;
     line.kind = Kind::Entry;
-    line.name = std::string(Trim(body.substr(0, equals)));
-    line.value = std::string(Trim(body.substr(equals + 1)));
+    const std::string_view name = Trim(body.substr(0, equals));
+    const std::string_view value = Trim(body.substr(equals + 1));
+    line.name_begin = place(name);
+    line.name_size = size(name);
+    line.value_begin = place(value);
+    line.value_size = size(value);
     return line;
+}
+
+void IniDocument::add_line(Line line)
+{
+    if (line.kind == Kind::Header || line.kind == Kind::BrokenHeader) {
+        Block block;
+        if (line.kind == Kind::Header) {
+            block.readable = sections_.try_emplace(fold_case(line.name()), blocks_.size()).second;
+        }
+        blocks_.push_back(std::move(block));
+    } else if (line.kind == Kind::Entry && blocks_.back().readable) {
+        Block& block = blocks_.back();
+        block.entries.try_emplace(fold_case(line.name()), block.lines.size());
+    }
+    blocks_.back().lines.push_back(std::move(line));
 }
 
 IniDocument IniDocument::parse(std::string_view text)
@@ -74,7 +99,7 @@ IniDocument IniDocument::parse(std::string_view text)
         }
         Line line = classify(std::string(raw));
         line.crlf = crlf;
-        document.lines_.push_back(std::move(line));
+        document.add_line(std::move(line));
         if (newline == std::string_view::npos) {
             document.final_newline_ = false;
             break;
@@ -85,32 +110,17 @@ IniDocument IniDocument::parse(std::string_view text)
         }
         pos = newline + 1;
     }
-    document.renumber();
     return document;
-}
-
-void IniDocument::renumber()
-{
-    sections_.clear();
-    int current = -1;
-    for (Line& line : lines_) {
-        if (line.kind == Kind::Header) {
-            const bool first = find_section(line.name) < 0;
-            sections_.push_back(Section{line.name, first});
-            current = static_cast<int>(sections_.size()) - 1;
-        } else if (line.kind == Kind::BrokenHeader) {
-            current = -1;
-        }
-        line.section = current;
-    }
 }
 
 void IniDocument::end_last_line()
 {
-    if (!final_newline_ && !lines_.empty()) {
+    // Only the first block can be empty: every other starts with its header.
+    std::vector<Line>& last_block = blocks_.back().lines;
+    if (!final_newline_ && !last_block.empty()) {
         // A last line that ends in a lone CR keeps it as its own byte: with
         // just "\n" after it the CR would turn into part of the line end.
-        Line& last = lines_.back();
+        Line& last = last_block.back();
         last.crlf = crlf_ || last.text.ends_with('\r');
     }
     final_newline_ = true;
@@ -118,51 +128,52 @@ void IniDocument::end_last_line()
 
 std::string IniDocument::text() const
 {
-    std::string out(byte_order_mark_ ? kByteOrderMark : std::string_view());
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].text;
-        if (i + 1 < lines_.size() || final_newline_) out += lines_[i].crlf ? "\r\n" : "\n";
+    std::size_t size = byte_order_mark_ ? kByteOrderMark.size() : 0;
+    for (const Block& block : blocks_) {
+        for (const Line& line : block.lines) size += line.text.size() + 2;
     }
+    std::string out;
+    out.reserve(size);
+    out += byte_order_mark_ ? kByteOrderMark : std::string_view();
+    std::size_t last_end = 0;
+    for (const Block& block : blocks_) {
+        for (const Line& line : block.lines) {
+            out += line.text;
+            last_end = line.crlf ? 2 : 1;
+            out += line.crlf ? "\r\n" : "\n";
+        }
+    }
+    if (!final_newline_) out.resize(out.size() - last_end);
     return out;
 }
 
-int IniDocument::find_section(std::string_view section) const
+const IniDocument::Block* IniDocument::find_section(std::string_view section) const
 {
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].first && SameName(sections_[i].name, section)) return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = sections_.find(fold_case(section));
+    return found == sections_.end() ? nullptr : &blocks_[found->second];
 }
 
-std::size_t IniDocument::header_line(int section) const
-{
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Kind::Header && lines_[i].section == section) return i;
-    }
-    return lines_.size();
-}
-
-bool IniDocument::has_section(std::string_view section) const { return find_section(section) >= 0; }
+bool IniDocument::has_section(std::string_view section) const { return find_section(section) != nullptr; }
 
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view entry) const
 {
-    const int s = find_section(section);
-    if (s < 0) return std::nullopt;
-    for (const Line& line : lines_) {
-        if (line.section == s && line.kind == Kind::Entry && SameName(line.name, entry)) return line.value;
-    }
-    return std::nullopt;
+    const Block* block = find_section(section);
+    if (!block) return std::nullopt;
+    const auto found = block->entries.find(fold_case(entry));
+    if (found == block->entries.end()) return std::nullopt;
+    return std::string(block->lines[found->second].value());
 }
 
 std::vector<std::pair<std::string, std::string>> IniDocument::entries(std::string_view section) const
 {
     std::vector<std::pair<std::string, std::string>> out;
-    const int s = find_section(section);
-    if (s < 0) return out;
-    for (const Line& line : lines_) {
-        if (line.section != s || line.kind != Kind::Entry) continue;
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const auto& e) { return SameName(e.first, line.name); });
-        if (!seen) out.emplace_back(line.name, line.value);
+    const Block* block = find_section(section);
+    if (!block) return out;
+    for (std::size_t i = 0; i < block->lines.size(); ++i) {
+        const Line& line = block->lines[i];
+        if (line.kind != Kind::Entry) continue;
+        const auto first = block->entries.find(fold_case(line.name()));
+        if (first != block->entries.end() && first->second == i) out.emplace_back(line.name(), line.value());
     }
     return out;
 }
@@ -183,35 +194,39 @@ bool IniDocument::writable(std::string_view section, std::string_view entry, std
 bool IniDocument::set(std::string_view section, std::string_view entry, std::string_view value)
 {
     if (!writable(section, entry, value)) return false;
-    const std::string entry_text = std::string(entry) + "=" + std::string(value);
-    const int s = find_section(section);
-    if (s < 0) {
+    std::string entry_text = std::string(entry) + "=" + std::string(value);
+    const auto found = sections_.find(fold_case(section));
+    if (found == sections_.end()) {
         end_last_line();
         Line header = classify("[" + std::string(section) + "]");
         header.crlf = crlf_;
-        Line line = classify(entry_text);
+        Line line = classify(std::move(entry_text));
         line.crlf = crlf_;
-        lines_.push_back(std::move(header));
-        lines_.push_back(std::move(line));
+        add_line(std::move(header));
+        add_line(std::move(line));
         final_newline_ = true;
-        renumber();
         return true;
     }
-    std::size_t last_filled = header_line(s);
-    for (std::size_t i = last_filled; i < lines_.size() && lines_[i].section == s; ++i) {
-        Line& line = lines_[i];
-        if (line.kind == Kind::Entry && SameName(line.name, entry)) {
-            line.text = line.name + "=" + std::string(value);
-            line.value = std::string(value);
-            return true;
-        }
-        if (!Trim(line.text).empty()) last_filled = i;
+    Block& block = blocks_[found->second];
+    const std::string folded = fold_case(entry);
+    if (const auto existing = block.entries.find(folded); existing != block.entries.end()) {
+        Line& line = block.lines[existing->second];
+        line.text = std::string(line.name()) + "=" + std::string(value);
+        line.name_begin = 0;
+        line.value_begin = line.name_size + 1;
+        line.value_size = static_cast<std::uint32_t>(value.size());
+        return true;
     }
-    Line line = classify(entry_text);
+    // After the section's last non-blank line (its header at least), so that
+    // blank lines before the next section stay there; they hold no entry, so
+    // the indexes of the entries do not move.
+    std::size_t last_filled = block.lines.size() - 1;
+    while (last_filled > 0 && Trim(block.lines[last_filled].text).empty()) --last_filled;
+    Line line = classify(std::move(entry_text));
     line.crlf = crlf_;
-    line.section = s;
-    if (last_filled + 1 == lines_.size()) end_last_line();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last_filled + 1), std::move(line));
+    if (&block == &blocks_.back() && last_filled + 1 == block.lines.size()) end_last_line();
+    block.lines.insert(block.lines.begin() + static_cast<std::ptrdiff_t>(last_filled + 1), std::move(line));
+    block.entries.emplace(folded, last_filled + 1);
     return true;
 }
 

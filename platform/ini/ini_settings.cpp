@@ -1,5 +1,4 @@
 #include "ini_settings.h"
-#include "platform/base/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,7 +50,7 @@ std::optional<int> ParseInt(std::string_view text)
 
 std::optional<bool> ParseFlag(std::string_view text)
 {
-    const std::string lower = rt::LowerCase(text);
+    const std::string lower = IniDocument::fold_case(text);
     if (lower == "1" || lower == "yes" || lower == "true" || lower == "on") return true;
     if (lower == "0" || lower == "no" || lower == "false" || lower == "off") return false;
     return std::nullopt;
@@ -72,18 +71,22 @@ void ForEachPlacementEntry(Placement& placement, Flag flag, Number number)
 
 std::string ItemName(std::uint32_t number) { return std::string(IniSettings::kCountEntry) + "_" + std::to_string(number); }
 
-// A symbolic link is followed to the file it names, so that the rename
-// replaces that file and not the link.
-fs::path FollowLinks(fs::path target)
+// A symbolic link is followed to the file it names, as the system follows
+// it, so that the rename replaces that file and not a link. Linux follows at
+// most 40 links in one lookup; a longer chain or a loop, or a link that
+// cannot be read, gives nullopt: such a file is left alone.
+constexpr int kMaxLinks = 40;
+
+std::optional<fs::path> FollowLinks(fs::path target)
 {
-    for (int hops = 0; hops < 16; ++hops) {
+    for (int hops = 0;; ++hops) {
         std::error_code ec;
-        if (!fs::is_symlink(target, ec)) break;
+        if (!fs::is_symlink(target, ec)) return target;
+        if (hops == kMaxLinks) return std::nullopt;
         const fs::path link = fs::read_symlink(target, ec);
-        if (ec) break;
+        if (ec) return std::nullopt;
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
-    return target;
 }
 
 // Temporary files are named "." + the file's name + "." + six letters or
@@ -135,43 +138,68 @@ void RemoveLeftovers(const fs::path& folder, const fs::path& target)
     ::closedir(listing);
 }
 
-// An exclusive advisory lock (flock) on the folder of the file, held while
-// a save rereads, changes and replaces the file, so that programs saving in
-// the same folder at once take turns and none undoes another's change. The
-// folder is locked rather than the file, which a save replaces, or a lock
-// file, which would stay behind. A folder that cannot be opened or locked
-// (some network folders) is saved in without the lock; a lock that another
-// program holds for longer than kLockPatience makes the save give up.
-class FolderLock {
-public:
-    static constexpr std::chrono::seconds kLockPatience{10};
+// Waits up to `give_up` for an exclusive advisory lock (flock) on fd. True
+// when it is held.
+bool WaitForLock(int fd, std::chrono::steady_clock::time_point give_up)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
-    explicit FolderLock(const fs::path& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+// The lock that programs saving the same file take in turn, held while a
+// save rereads, changes and replaces the file, so that none undoes another's
+// change. It is taken on the file's folder, which a save does not replace,
+// so that no lock file stays behind. A folder that the user may write but
+// not list cannot be opened: then the file itself is locked, made empty
+// first when it is missing. A save replaces the file, so a lock that was
+// granted on a file that has been replaced meanwhile is taken again on the
+// new one.
+//
+// A lock that another program holds for longer than the patience (a save
+// takes well under a second, so that program is stopped or hung) is not
+// waited for any more: the save goes on without it, still through a
+// temporary file and a rename, rather than lose the placement. Without the
+// lock it leaves other programs' temporary files alone.
+class SaveLock {
+public:
+    SaveLock(const fs::path& folder, const fs::path& target, std::chrono::milliseconds patience)
     {
-        if (fd_ < 0) return;
-        const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            if (std::chrono::steady_clock::now() >= give_up) {
-                gave_up_ = true;
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) {
+            held_ = WaitForLock(fd_, give_up);
+            return;
+        }
+        while (true) {
+            fd_ = ::open(target.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd_ < 0) return;
+            struct stat locked {};
+            if (::fstat(fd_, &locked) != 0 || !S_ISREG(locked.st_mode) || !WaitForLock(fd_, give_up)) return;
+            struct stat now {};
+            if (::stat(target.c_str(), &now) == 0 && now.st_dev == locked.st_dev && now.st_ino == locked.st_ino) {
+                held_ = true;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::close(fd_); // replaced while we waited: lock the new file
+            fd_ = -1;
         }
     }
-    ~FolderLock()
+    ~SaveLock()
     {
         if (fd_ >= 0) ::close(fd_); // closing releases the lock
     }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
 
-    bool gave_up() const { return gave_up_; }
+    bool held() const { return held_; }
 
 private:
-    int fd_;
-    bool gave_up_ = false;
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 // False for an existing file that the user may not write, or that nobody
@@ -239,13 +267,13 @@ bool IniSettings::open(int nvtype, int extradata, std::string_view file_name)
     // Only entries present in the file are looked at, so a huge count costs
     // nothing. An item's name is exactly "Sectors_" and its number.
     for (const auto& [entry, value] : document.entries(kBookkeepingSection)) {
-        const std::string lower = rt::LowerCase(entry);
+        const std::string lower = IniDocument::fold_case(entry);
         const std::string_view prefix = "sectors_";
         if (!lower.starts_with(prefix)) continue;
         const auto number = ParseWhole(std::string_view(lower).substr(prefix.size()));
         if (!number || *number < 1 || *number > sector_count_) continue;
         const auto item = static_cast<std::uint32_t>(*number);
-        if (lower == rt::LowerCase(ItemName(item))) sector_items_.emplace(item, value);
+        if (lower == IniDocument::fold_case(ItemName(item))) sector_items_.emplace(item, value);
     }
     return true;
 }
@@ -336,20 +364,26 @@ bool IniSettings::save_window(std::string_view section, const WindowPlacement& p
 
 bool IniSettings::update(const std::function<void(IniDocument&)>& change) const
 {
-    const fs::path target = FollowLinks(path_);
-    fs::path folder = target.parent_path();
+    const std::optional<fs::path> target = FollowLinks(path_);
+    if (!target) return false;
+    fs::path folder = target->parent_path();
     if (folder.empty()) folder = ".";
-    const FolderLock folder_lock(folder);
-    if (folder_lock.gave_up()) return false;
+    const SaveLock save_lock(folder, *target, lock_patience_);
     IniDocument document;
     const Load state = load(document);
     if (state == Load::Unusable) return false;
     const std::string before = document.text();
     change(document);
     if (document.text() == before) return true;
-    if (!MayReplace(target)) return false;
-    RemoveLeftovers(folder, target);
-    return write(document, folder, target);
+    if (!MayReplace(*target)) return false;
+    if (save_lock.held()) RemoveLeftovers(folder, *target);
+    return write(document, folder, *target);
+}
+
+void IniSettings::set_lock_patience(std::chrono::milliseconds patience)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    lock_patience_ = patience;
 }
 
 IniSettings::Load IniSettings::load(IniDocument& document) const

@@ -19,13 +19,23 @@
 //   entries and writes the whole text to a temporary file in the same folder,
 //   which then replaces the file by a rename. A crash never leaves half a file,
 //   and sections, entries, comments and junk that the manager does not know are
-//   kept (a symbolic link is followed and its target replaced).
+//   kept. A symbolic link is followed as the system follows it (a chain of
+//   up to 40 links) and the file at its end replaced; a longer chain or a
+//   loop is left alone (the write reports false), and no link is replaced.
 // - Programs sharing the file take turns: a write holds an advisory lock
 //   (flock) on the file's folder from the reread to the rename, and changes
-//   only the entries it writes, so no program loses another's sections.
-//   Under that lock a write also removes the hidden temporary files that a
-//   save killed before its rename left behind (".Quorva.INI." and six
-//   letters or digits).
+//   only the entries it writes, so no program loses another's sections. In
+//   a folder that the user may write but not list (mode 0300) the folder
+//   cannot be opened, so the lock is taken on the file itself (made empty
+//   first when it is missing). Under the lock a write also removes the
+//   hidden temporary files that a save killed before its rename left behind
+//   (".Quorva.INI." and six letters or digits).
+// - A write waits for another program's lock up to the lock patience (10 s;
+//   a write takes well under a second even for a 16 MB file). A lock held
+//   longer belongs to a program that is stopped or hung: the write then goes
+//   on without it, through the temporary file and the rename as always,
+//   rather than lose what it was asked to save.
+// - Reading and writing take time in proportion to the file's size.
 // - A new file is made as any new file is: the umask applies. A replaced file
 //   keeps its permissions and, where allowed, its owner.
 // - Nothing here throws, stops or holds up the program. When the file cannot
@@ -48,6 +58,7 @@
 //
 // All operations are safe to call from several threads.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -68,6 +79,7 @@ public:
     static constexpr std::size_t kMaxFileSize = 16u << 20;
     static constexpr std::string_view kBookkeepingSection = "__Dont_Touch_Me__";
     static constexpr std::string_view kCountEntry = "Sectors";
+    static constexpr std::chrono::milliseconds kLockPatience{10000};
 
     IniSettings() = default;
     IniSettings(const IniSettings&) = delete;
@@ -97,6 +109,10 @@ public:
     // nothing could be written (not open, bad section name, write failed).
     bool save_window(std::string_view section, const WindowPlacement& placement);
 
+    // How long a write waits for another program's lock before it goes on
+    // without it (kLockPatience unless set).
+    void set_lock_patience(std::chrono::milliseconds patience);
+
     // The loaded list of recorded sections: its count and the items it has.
     std::uint32_t sector_count() const;
     std::map<std::uint32_t, std::string> sector_items() const;
@@ -115,6 +131,7 @@ private:
     std::filesystem::path path_;
     bool open_ = false;
     std::uint32_t sector_count_ = 0;
+    std::chrono::milliseconds lock_patience_ = kLockPatience;
     std::map<std::uint32_t, std::string> sector_items_;
 };
 

@@ -3,17 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_settings.h"
@@ -481,6 +488,154 @@ TEST_F(IniFolder, ProgramsSavingAtOnceLoseNoSection)
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+// Sets a locale for the life of the object and puts the C locale back.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : set_(std::setlocale(LC_ALL, name) != nullptr) {}
+    ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+    bool set() const { return set_; }
+
+private:
+    bool set_;
+};
+
+TEST_F(IniFolder, NamesCompareByAsciiRulesUnderATurkishLocale)
+{
+    // There tolower('I') is not 'i'. scripts/install generates the locale.
+    const LocaleScope turkish("tr_TR.UTF-8");
+    ASSERT_TRUE(turkish.set()) << "locale tr_TR.UTF-8 missing: run scripts/install";
+
+    IniDocument document = IniDocument::parse("[FILTERREPORT]\nXPOS=1\nMINIMIZE=1\n");
+    EXPECT_EQ(document.get("filterreport", "xpos"), "1");
+    ASSERT_TRUE(document.set("FilterReport", "minimize", "0"));
+    EXPECT_EQ(document.text(), "[FILTERREPORT]\nXPOS=1\nMINIMIZE=0\n");
+    // Only ASCII letters fold: other bytes must match exactly.
+    EXPECT_FALSE(IniDocument::parse("[\xC4\xB0]\nx=1\n").has_section("\xC4\xB1"));
+
+    WriteFile(file(), "[FILTERREPORT]\nMAXIMIZE=YES\n[__DONT_TOUCH_ME__]\nSECTORS=1\nSECTORS_1=FILTERREPORT\n");
+    IniSettings settings;
+    settings.open(0, 0, ".\\Quorva.INI");
+    EXPECT_EQ(settings.sector_items(), (std::map<std::uint32_t, std::string>{{1, "FILTERREPORT"}}));
+    WindowPlacement restored;
+    EXPECT_TRUE(settings.restore_window("filterreport", restored));
+    EXPECT_EQ(restored.maximize, true);
+    EXPECT_TRUE(settings.save_window("filterreport", Sample()));
+    EXPECT_TRUE(settings.close());
+    EXPECT_EQ(ReadFile(file()), "[FILTERREPORT]\nMAXIMIZE=0\nMinimize=1\nXPos=-12\nYPos=40\nWidth=584\nHeight=180\n"
+                                "[__DONT_TOUCH_ME__]\nSECTORS=1\nSECTORS_1=FILTERREPORT\n");
+}
+
+TEST_F(IniFolder, LinksAreFollowedAsTheSystemDoesAndNeverReplaced)
+{
+    // A chain of 17 links (the system follows up to 40) to the real file:
+    // saves reach the real file and every link stays a link.
+    fs::create_directory(folder_ / "real");
+    WriteFile(folder_ / "real" / "settings.ini", "[Mine]\nk=v\n");
+    constexpr int kChain = 17;
+    for (int i = 1; i <= kChain; ++i) {
+        const std::string next = i == kChain ? "real/settings.ini" : "link" + std::to_string(i + 1);
+        fs::create_symlink(next, folder_ / ("link" + std::to_string(i)));
+    }
+    IniSettings settings;
+    settings.open(0, 0, "link1");
+    EXPECT_TRUE(settings.save_window("FILTERREPORT", Sample()));
+    EXPECT_TRUE(settings.close());
+    for (int i = 1; i <= kChain; ++i) EXPECT_TRUE(fs::is_symlink(folder_ / ("link" + std::to_string(i)))) << i;
+    const IniDocument saved = IniDocument::parse(ReadFile(folder_ / "real" / "settings.ini"));
+    EXPECT_EQ(saved.get("Mine", "k"), "v");
+    EXPECT_EQ(saved.get("FILTERREPORT", "Width"), "584");
+    EXPECT_TRUE(saved.has_section("__Dont_Touch_Me__"));
+
+    // A loop, and a chain longer than the system follows: left alone.
+    fs::create_symlink("loop2", folder_ / "loop1");
+    fs::create_symlink("loop1", folder_ / "loop2");
+    for (int i = 1; i <= 41; ++i) {
+        const std::string next = i == 41 ? "real/settings.ini" : "long" + std::to_string(i + 1);
+        fs::create_symlink(next, folder_ / ("long" + std::to_string(i)));
+    }
+    for (const char* name : {"loop1", "long1"}) {
+        IniSettings other;
+        other.open(0, 0, name);
+        EXPECT_FALSE(other.save_window("FILTERREPORT", Sample())) << name;
+        EXPECT_FALSE(other.close()) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder_ / "loop1") && fs::is_symlink(folder_ / "loop2"));
+    for (int i = 1; i <= 41; ++i) EXPECT_TRUE(fs::is_symlink(folder_ / ("long" + std::to_string(i)))) << i;
+}
+
+TEST_F(IniFolder, SaveThatWaitsTooLongForTheLockStillSaves)
+{
+    // Another program holds the folder's lock and never lets go (stopped):
+    // after the patience the placement is written all the same.
+    const int held = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    WriteFile(file(), "[Other]\nk=v\n");
+    IniSettings settings;
+    settings.set_lock_patience(std::chrono::milliseconds(100));
+    settings.open(0, 0, ".\\Quorva.INI");
+    EXPECT_TRUE(settings.save_window("FILTERREPORT", Sample()));
+    ::close(held);
+    const IniDocument saved = IniDocument::parse(ReadFile(file()));
+    EXPECT_EQ(saved.get("Other", "k"), "v");
+    EXPECT_EQ(saved.get("FILTERREPORT", "XPos"), "-12");
+    settings.close();
+}
+
+// Runs in a child process: saves `saves` sections named after `program`
+// one after another, then closes. Exits 0 when every write succeeded.
+[[noreturn]] void SaveSections(char program, int saves)
+{
+    IniSettings settings;
+    settings.open(0, 0, "box\\Quorva.INI");
+    bool all = true;
+    for (int i = 0; i < saves; ++i) all = settings.save_window(std::string(1, program) + std::to_string(i), Sample()) && all;
+    all = settings.close() && all;
+    std::_Exit(all ? 0 : 1);
+}
+
+TEST_F(IniFolder, FolderThatMayBeWrittenButNotListedLosesNoSection)
+{
+    // Mode 0300: the folder cannot be opened, so its lock cannot be taken.
+    // Root may open any folder, so the savers then run as nobody.
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    const fs::path box = folder_ / "box";
+    fs::create_directory(box);
+    if (root) {
+        fs::permissions(folder_, fs::perms(0711));
+        ASSERT_EQ(::chown(box.c_str(), nobody, nobody), 0);
+    }
+    fs::permissions(box, fs::perms(0300));
+
+    constexpr int kSaves = 40;
+    const std::string programs = "ABCDE";
+    std::vector<pid_t> children;
+    for (const char program : programs) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(2);
+            SaveSections(program, kSaves);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    fs::permissions(box, fs::perms(0700));
+    const IniDocument document = IniDocument::parse(ReadFile(box / "Quorva.INI"));
+    int lost = 0;
+    for (const char program : programs) {
+        for (int i = 0; i < kSaves; ++i) lost += document.has_section(std::string(1, program) + std::to_string(i)) ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace
