@@ -835,11 +835,10 @@ std::optional<long long> UnitsOf(const Integer& scaled, int places, Decimal::Rou
     }
     bool exact = false;
     const Limbs q = DropDigits(LimbsOf(scaled), dropped, mode, exact);
-    if ((exact_only && !exact) || q.size > 1 || q[0] > static_cast<u64>(std::numeric_limits<long long>::max())) {
-        return std::nullopt;
-    }
-    const auto units = static_cast<long long>(q[0]);
-    return scaled < 0 ? -units : units;
+    // A long long holds -2^63 but not 2^63.
+    const u64 most = static_cast<u64>(std::numeric_limits<long long>::max()) + (scaled < 0 ? 1 : 0);
+    if ((exact_only && !exact) || q.size > 1 || q[0] > most) return std::nullopt;
+    return static_cast<long long>(scaled < 0 ? 0 - q[0] : q[0]); // modulo 2^64: -2^63 included
 }
 
 } // namespace
@@ -896,10 +895,12 @@ bool UnitsOfDoubleIn64Bits(double magnitude, int places, u64& units)
 // Decimal::rounded_units_of_double for every value.
 [[gnu::noinline]] std::optional<long long> RoundedUnitsOfAnyDouble(double value, int places)
 {
-    if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
+    if (!std::isfinite(value) || places < 0 || places > Decimal::kFractionDigits) return std::nullopt;
     if (value == 0.0) return 0;
     u128 y = 0;
-    if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
+    if (places > 15 || !DoubleTimes10Pow15(std::fabs(value), y)) {
+        return Decimal::from_double(value).rounded_units(places); // the general road
+    }
     // y is the value times 10^15 with 15 significant digits; round it half
     // away from zero at `places`.
     const u128 unit = Pow10u128(15 - places);

@@ -116,12 +116,16 @@ public:
     Decimal cut_toward_zero(int places) const { return rounded(places, Rounding::TowardZero); }
 
     // The value times 10^places as an integer when it is a whole number of
-    // such units and fits a long long; nullopt otherwise (overflow included).
+    // such units and fits a long long (-2^63 to 2^63-1); nullopt otherwise
+    // (overflow included).
     std::optional<long long> units_at(int places) const;
     // The value rounded half away from zero at `places` (0 to 32), times
-    // 10^places, when that fits a long long; nullopt otherwise.
+    // 10^places, when that fits a long long (-2^63 to 2^63-1); nullopt
+    // otherwise.
     std::optional<long long> rounded_units(int places) const;
-    // Decimal::from_double(value).rounded_units(places) in one step.
+    // Decimal::from_double(value).rounded_units(places) in one step, for
+    // every double and places 0 to 32 (short roads for places up to 15 and
+    // magnitudes below 2^52).
     static std::optional<long long> rounded_units_of_double(double value, int places);
 
     // The value times 10^32 (meaningful only when !overflow()).
@@ -224,9 +228,10 @@ public:
 
     // Exact sums, differences and products with a whole number, in this
     // amount's size (widen first to keep more digits): a result that does
-    // not fit, or any operation on an overflow amount, gives an overflow
-    // amount, with the sign of the true result (of the left operand when two
-    // overflow amounts of opposite signs meet).
+    // not fit, or any operation on an overflow amount (times 0 included),
+    // gives an overflow amount, with the sign of the true result (of the
+    // left operand when two overflow amounts of opposite signs meet, and of
+    // the overflow amount times 0).
     Money operator-() const
     {
         Money m;
@@ -247,12 +252,12 @@ public:
     }
     friend Money operator*(const Money& a, long long factor)
     {
-        if (a.units_ == 0 || factor == 0) return Money();
-        const int sign = a.sign() * (factor < 0 ? -1 : 1);
+        const int factor_sign = (factor > 0) - (factor < 0);
         long long product = 0;
         if (a.overflow() || __builtin_mul_overflow(a.units_, factor, &product)) {
+            // An overflow amount times 0 is one too, with its own sign.
             Money m;
-            m.units_ = sign * limit();
+            m.units_ = a.sign() * (factor_sign < 0 ? -1 : 1) * limit();
             return m;
         }
         return from_units(product);

@@ -56,6 +56,8 @@ std::string DecimalText(const Decimal& d)
     return d.to_plain_string();
 }
 
+std::string UnitsText(const std::optional<long long>& units) { return units ? std::to_string(*units) : "none"; }
+
 class DecTest : public ::testing::TestWithParam<DecCase> {};
 
 TEST_P(DecTest, Case)
@@ -89,6 +91,15 @@ TEST_P(DecTest, Case)
         actual = rt::Money13::from_decimal(Operand(a)).to_plain_string();
     } else if (c.op == "money11double") {
         actual = rt::Money11::from_double(std::strtod(a.c_str(), nullptr)).to_plain_string();
+    } else if (c.op == "money11times") {
+        const rt::Money11 product = rt::Money11::from_decimal(Operand(a)) * std::stoll(b);
+        actual = !product.overflow() ? product.to_plain_string() : product.sign() < 0 ? "-overflow" : "overflow";
+    } else if (c.op == "units") {
+        actual = UnitsText(Operand(a).units_at(std::stoi(b)));
+    } else if (c.op == "roundedunits") {
+        actual = UnitsText(Operand(a).rounded_units(std::stoi(b)));
+    } else if (c.op == "roundedunitsofdouble") {
+        actual = UnitsText(Decimal::rounded_units_of_double(std::strtod(a.c_str(), nullptr), std::stoi(b)));
     } else if (c.op == "parse") {
         std::optional<Decimal> value = Decimal::parse(a);
         actual = value ? DecimalText(*value) : "invalid";

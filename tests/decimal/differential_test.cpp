@@ -68,8 +68,8 @@ public:
 
     int Below(int n) { return static_cast<int>(random_() % static_cast<std::uint64_t>(n)); }
 
-    // A double of any size from 1e-20 to 1e20, or one that lies next to
-    // half a unit of some place.
+    // A double of any size from 1e-20 to 1e20 (whole numbers from 2^52 up
+    // among them), or one that lies next to half a unit of some place.
     double NextDouble()
     {
         double value = 0;
@@ -178,12 +178,18 @@ TEST(DecimalDifferential, RoundingAndConversionsMatchTheReference)
             ADD_FAILURE() << Text(d.scaled()) << " at " << places << " places";
         }
         const double value = operands.NextDouble();
+        // Money's places (short roads) and any places.
         const int money_places = operands.Below(5);
+        const int any_places = operands.Below(33);
         // The double as it is and its whole part (whole numbers take a shorter road).
         for (const double v : {value, std::trunc(value * 1e10)}) {
-            if (Decimal::rounded_units_of_double(v, money_places) != reference::RoundedUnitsOfDouble(v, money_places)) {
+            const bool same_double =
+                Decimal::from_double(v).scaled() == reference::FromDouble(v) &&
+                Decimal::rounded_units_of_double(v, money_places) == reference::RoundedUnitsOfDouble(v, money_places) &&
+                Decimal::rounded_units_of_double(v, any_places) == reference::RoundedUnitsOfDouble(v, any_places);
+            if (!same_double) {
                 ++failures;
-                ADD_FAILURE() << std::hexfloat << v << " at " << money_places << " places";
+                ADD_FAILURE() << std::hexfloat << v << " at " << money_places << " and " << any_places << " places";
             }
         }
     }

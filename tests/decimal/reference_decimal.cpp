@@ -92,17 +92,6 @@ int DigitCount(const Integer& n)
     return guess - (n < Pow10(guess) ? 1 : 0) + 1;
 }
 
-int DigitCount(u128 n)
-{
-    if (n == 0) return 0;
-    const auto high = static_cast<unsigned long long>(n >> 64);
-    const int bits = high != 0 ? 128 - __builtin_clzll(high)
-                               : 64 - __builtin_clzll(static_cast<unsigned long long>(n));
-    const int guess = (bits * 1233) >> 12;
-    if (guess >= 39) return 39;
-    return guess - (n < Pow10u128(guess) ? 1 : 0) + 1;
-}
-
 Integer Magnitude(const Integer& n) { return n < 0 ? Integer(-n) : n; }
 
 Integer FromScaled(const Integer& scaled)
@@ -117,34 +106,6 @@ bool IsOverflow(const Integer& scaled) { return Magnitude(scaled) >= Limit(); }
 
 int Sign(const Integer& scaled) { return scaled.sign(); }
 
-// For 0 < magnitude < 2^53: magnitude rounded half away from zero to 15
-// digits after the point and then to 15 significant digits, times 10^15.
-// False for larger magnitudes.
-bool DoubleTimes10Pow15(double magnitude, u128& y)
-{
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
-    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
-    if (shift >= 0) return false;
-    const int s = -shift;
-    const u128 product = static_cast<u128>(mantissa) * Pow10u128(15); // below 2^103
-    y = 0;
-    if (s < 110) {
-        y = product >> s;
-        const u128 rest = product - (y << s);
-        if (rest >= (static_cast<u128>(1) << (s - 1))) ++y;
-    }
-    const int digits = DigitCount(y);
-    if (digits > 15) {
-        const u128 unit = Pow10u128(digits - 15);
-        u128 q = y / unit;
-        if ((y - q * unit) * 2 >= unit) ++q;
-        y = q * unit;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<long long> RoundedUnits(const Integer& scaled_, int places)
@@ -155,25 +116,48 @@ std::optional<long long> RoundedUnits(const Integer& scaled_, int places)
     u128 r = 0;
     DivModPow10(Magnitude(scaled_), dropped, q, r);
     if (dropped > 0 && r >= 5 * Pow10u128(dropped - 1)) ++q;
-    if (q > std::numeric_limits<long long>::max()) return std::nullopt;
-    const auto units = static_cast<long long>(q);
-    return Sign(scaled_) < 0 ? -units : units;
+    // A long long holds -2^63 but not 2^63.
+    const Integer most = Sign(scaled_) < 0 ? Integer(1) << 63 : Integer(std::numeric_limits<long long>::max());
+    if (q > most) return std::nullopt;
+    const Integer units = Sign(scaled_) < 0 ? Integer(-q) : q;
+    return static_cast<long long>(units);
+}
+
+Integer FromDouble(double value)
+{
+    if (std::isnan(value)) return OverflowValue(1);
+    if (value == 0.0) return 0;
+    const int sign = value < 0 ? -1 : 1;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e40) return OverflowValue(sign); // infinity included
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
+    const Integer mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53; // magnitude = mantissa * 2^shift exactly
+    // The magnitude times 10^15, rounded half away from zero to a whole number.
+    Integer y;
+    if (shift >= 0) {
+        y = (mantissa << shift) * Pow10(15);
+    } else if (-shift < 110) { // below that the product is less than half
+        const Integer product = mantissa * Pow10(15);
+        y = product >> -shift;
+        if (product - (y << -shift) >= Integer(1) << (-shift - 1)) ++y;
+    }
+    // Then to 15 significant digits.
+    const int digits = DigitCount(y);
+    if (digits > 15) {
+        const Integer& unit = Pow10(digits - 15);
+        Integer q = y / unit;
+        if ((y - q * unit) * 2 >= unit) ++q;
+        y = q * unit;
+    }
+    const Integer scaled = y * Pow10(kScale - 15);
+    return FromScaled(sign < 0 ? Integer(-scaled) : scaled);
 }
 
 std::optional<long long> RoundedUnitsOfDouble(double value, int places)
 {
-    if (!std::isfinite(value) || places < 0 || places > 15) return std::nullopt;
-    if (value == 0.0) return 0;
-    u128 y = 0;
-    if (!DoubleTimes10Pow15(std::fabs(value), y)) return std::nullopt; // large: the general road
-    // y is the value times 10^15 with 15 significant digits; round it half
-    // away from zero at `places`.
-    const u128 unit = Pow10u128(15 - places);
-    u128 units = y / unit;
-    if ((y - units * unit) * 2 >= unit) ++units;
-    if (units > static_cast<u128>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto result = static_cast<long long>(units);
-    return value < 0 ? -result : result;
+    return RoundedUnits(FromDouble(value), places);
 }
 
 double ToDouble(const Integer& scaled_)

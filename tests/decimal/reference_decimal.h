@@ -17,8 +17,10 @@ rt::Decimal::Integer RoundHalfAway(const rt::Decimal::Integer& scaled, int place
 rt::Decimal::Integer CutTowardZero(const rt::Decimal::Integer& scaled, int places);
 // Rounded half away from zero at places, times 10^places, when that fits.
 std::optional<long long> RoundedUnits(const rt::Decimal::Integer& scaled, int places);
-// The double rounded to 15 digits after the point and 15 significant
-// digits, then half away from zero at places, when that fits.
+// The double rounded half away from zero to 15 digits after the point, then
+// to 15 significant digits; +-10^72 from 10^40 up, infinities and NaN.
+rt::Decimal::Integer FromDouble(double value);
+// FromDouble(value) rounded half away from zero at places, when that fits.
 std::optional<long long> RoundedUnitsOfDouble(double value, int places);
 
 } // namespace reference
