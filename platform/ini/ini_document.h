@@ -22,14 +22,16 @@
 // of the last line's text (that line gets "\r\n" when a line follows it).
 // A UTF-8 byte-order mark at the start is read past and written back.
 //
-// Reading takes time in proportion to the text; looking up or setting an
-// entry does not depend on the number of sections or entries (names are
-// found through indexes).
+// Reading takes time in proportion to the text, without a memory
+// allocation per line; a look-up takes a glance at each section header, and
+// a section in which set() writes indexes its entries, so that many entries
+// set in one section cost no more than reading it.
 //
 // Example: "[A]\r\nx=1\r\n" with set("A", "y", "2") becomes
 //          "[A]\r\nx=1\r\ny=2\r\n"; set("B", "z", "3") then adds "[B]\r\nz=3\r\n".
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,8 @@ namespace rt {
 class IniDocument {
 public:
     IniDocument() = default;
+    IniDocument(IniDocument&&) = default;
+    IniDocument& operator=(IniDocument&&) = default;
     static IniDocument parse(std::string_view text);
 
     // The whole text, as it would be written back.
@@ -68,41 +72,68 @@ public:
     static std::string fold_case(std::string_view name);
 
 private:
-    enum class Kind { Other, Header, BrokenHeader, Entry };
+    enum class Kind : std::uint8_t { Other, Header, BrokenHeader, Entry };
+    // A line is a stretch of text_, or one of owned_ once set() has written
+    // it. Its name and value are found again in its text when needed.
     struct Line {
-        std::string text; // without its line end
-        // Section name (Header) or entry name (Entry), and value (Entry), as
-        // places in text.
-        std::uint32_t name_begin = 0;
-        std::uint32_t name_size = 0;
-        std::uint32_t value_begin = 0;
-        std::uint32_t value_size = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t size = 0;  // without its line end
+        std::int32_t owned = -1; // index in owned_; -1: in text_
         Kind kind = Kind::Other;
         bool crlf = false; // ended with "\r\n"
-
-        std::string_view name() const { return std::string_view(text).substr(name_begin, name_size); }
-        std::string_view value() const { return std::string_view(text).substr(value_begin, value_size); }
     };
-    // A run of lines: those before the first header, or a header (good or
-    // broken) and the lines up to the next one.
-    struct Block {
-        std::vector<Line> lines;
-        // The first section of its name: the one read and written. Only such
-        // a block indexes its entries: folded name -> index in lines of the
-        // first entry of that name.
-        bool readable = false;
-        std::unordered_map<std::string, std::size_t> entries;
+    // What a line says: its kind, and its name (Header, Entry) and value (Entry).
+    struct Parts {
+        Kind kind = Kind::Other;
+        std::string_view name;
+        std::string_view value;
+    };
+    // Set() keeps here the entries it adds to a section, which follow the
+    // section's last non-blank line, and an index of the section's entries:
+    // folded name -> place of the first entry of that name, where place
+    // i < count is lines_[first + i] and otherwise added[i - count].
+    struct Growth {
+        std::size_t added_after = 0; // index in lines_ that added follow
+        std::vector<Line> added;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    // A good header and the lines up to the next header, good or broken:
+    // lines_[first, first + count). Of sections with the same name only the
+    // first is read and written.
+    struct Section {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t name_begin = 0; // the name's place in the header's text
+        std::uint32_t name_size = 0;
+        std::unique_ptr<Growth> growth; // from the first set() on the section
     };
 
-    static Line classify(std::string text);
-    void add_line(Line line);
-    const Block* find_section(std::string_view section) const; // nullptr none
+    static Parts parts(std::string_view text);
+    std::string_view text_of(const Line& line) const;
+    const Line& line_at(const Section& section, std::size_t place) const;
+    Line& line_at(Section& section, std::size_t place);
+    static std::size_t places(const Section& section);
+    // The first entry of that name; places(section) when there is none.
+    std::size_t find_entry(const Section& section, std::string_view entry) const;
+    // The first section of that name, by a look at each header (or at the
+    // one set() used last); sections_.size() when there is none.
+    std::size_t find_section(std::string_view section) const;
+
+    Line own(std::string text); // a new line kept in owned_
+    void add_line(const Line& line, std::string_view text);
+    Line* last_line();
     void end_last_line(); // gives an unended last line the file's line end
 
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-    std::vector<Block> blocks_{1}; // blocks_[0]: the lines before the first header
-    std::unordered_map<std::string, std::size_t> sections_; // folded name -> index in blocks_ of the first one
+    std::string text_;               // the text parsed (without its byte-order mark)
+    std::vector<std::string> owned_; // lines written by set()
+    std::vector<Line> lines_;
+    std::vector<Section> sections_; // in the order of the text
+    bool in_section_ = false;       // the last line belongs to sections_.back()
+    // The section that set() used last: its folded name and index.
+    std::string last_set_name_;
+    std::size_t last_set_ = 0;
     bool byte_order_mark_ = false;
     bool final_newline_ = true; // the last line was ended
     bool crlf_ = false;         // line end for new lines

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -400,22 +401,25 @@ IniSettings::Load IniSettings::load(IniDocument& document) const
         ::close(fd);
         return Load::Unusable;
     }
-    std::string text;
-    std::vector<char> chunk(64 * 1024);
+    // Read straight into the text, one byte beyond the limit at most.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t size = 0;
     while (true) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (size == text.size()) text.resize(std::min(text.size() * 2, kMaxFileSize + 1));
+        if (size > kMaxFileSize) { // grew while being read
+            ::close(fd);
+            return Load::Unusable;
+        }
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return Load::Unusable;
         }
         if (n == 0) break;
-        text.append(chunk.data(), static_cast<std::size_t>(n));
-        if (text.size() > kMaxFileSize) { // grew while being read
-            ::close(fd);
-            return Load::Unusable;
-        }
+        size += static_cast<std::size_t>(n);
     }
+    text.resize(size);
     ::close(fd);
     document = IniDocument::parse(text);
     return Load::Ok;

@@ -286,6 +286,32 @@ TEST(IniDocumentTest, RefusesNamesAndValuesThatWouldBreakTheText)
     EXPECT_EQ(document.text(), "");
 }
 
+TEST(IniDocumentTest, EditsInSeveralSectionsLandInPlace)
+{
+    // Sets in turn into sections early and late in the text, a new one, a
+    // second copy of a section and a broken header; no line end at the end.
+    IniDocument document = IniDocument::parse("[A]\nx=1\n\n[B]\ny=2\n[b]\nz=3\n[C\nw=4\n[D]\nv=5");
+    for (auto [section, entry, value] : {std::tuple{"A", "k", "1"}, {"D", "u", "6"}, {"E", "e", "1"}, {"a", "X", "9"},
+                                         {"b", "y", "8"}, {"A", "m", "2"}, {"D", "t", "7"}, {"E", "f", "2"}}) {
+        ASSERT_TRUE(document.set(section, entry, value)) << section << "/" << entry;
+    }
+    EXPECT_EQ(document.text(), "[A]\nx=9\nk=1\nm=2\n\n[B]\ny=8\n[b]\nz=3\n[C\nw=4\n[D]\nv=5\nu=6\nt=7\n[E]\ne=1\nf=2\n");
+    EXPECT_EQ(document.get("a", "K"), "1");
+    EXPECT_EQ(document.get("B", "z"), std::nullopt) << "the second [b] is not read";
+    EXPECT_FALSE(document.has_section("C"));
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(document.entries("A"), (Entries{{"x", "9"}, {"k", "1"}, {"m", "2"}}));
+
+    // Many entries set in one section, and the first of two names read.
+    IniDocument many = IniDocument::parse("[S]\nName=1\nNAME=2\n");
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(many.set("S", "k" + std::to_string(i % 1000), std::to_string(i)));
+    const Entries entries = many.entries("s");
+    ASSERT_EQ(entries.size(), 1001u);
+    EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"Name", "1"}));
+    EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>{"k999", "1999"}));
+    EXPECT_EQ(IniDocument::parse(many.text()).entries("S"), entries);
+}
+
 TEST_F(IniFolder, DamagedFileOnDiskKeepsItsJunkThroughARun)
 {
     const std::string text = kJunk + "\n[FILTERREPORT\nXPos=1\n[PRINTREPORT]\nXPos=2\n[PRINTREPORT]\nXPos=3\n";
