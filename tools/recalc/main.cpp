@@ -6,7 +6,7 @@
 //
 // Exit status 0 when every line was read and every answer written; 1, with a
 // message on standard error, when the requests cannot be read or the answers
-// cannot be written (a full disk, a closed pipe).
+// cannot be written (a full disk).
 
 #include <cerrno>
 #include <cstdio>
