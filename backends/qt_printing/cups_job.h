@@ -21,8 +21,8 @@ struct Job {
 
 // Submits `job` to the default printer. True when the printer accepted the
 // job; false with the reason in `error` otherwise. `cancelled` set from
-// another thread ends every wait within a tenth of a second (the job is
-// then not printed: "Printing was stopped because the program is
+// another thread ends the wait for the service within about a second (the
+// job is then not printed: "Printing was stopped because the program is
 // closing."). Never asks for a password: a job that needs one is refused.
 bool SubmitToDefaultPrinter(const Job& job, const std::atomic<bool>& cancelled, std::string& error);
 
