@@ -37,7 +37,7 @@ scheduler_answers() {
 # reasons; then its log.
 cups_report_failure() {
     if [ -n "$CUPSD_PID" ] && $SUDO kill -0 "$CUPSD_PID" 2>/dev/null; then
-        $SUDO kill -CONT "$CUPSD_PID" 2>/dev/null
+        cups_signal CONT 2>/dev/null
         echo "--- scheduler state (lpstat -t)" >&2
         LC_ALL=C lpstat -t >&2 2>&1
         echo "--- jobs, completed ones too (lpstat -W all -l -o)" >&2
@@ -54,9 +54,18 @@ cups_report_failure() {
     done
 }
 
+# Sends a signal to the scheduler itself (not to sudo in front of it).
+cups_signal() {
+    pid=$CUPSD_PID
+    if [ -n "$SUDO" ]; then
+        pid=$(ps -o pid= --ppid "$CUPSD_PID" | tr -d ' ')
+    fi
+    $SUDO kill "-$1" "$pid"
+}
+
 cups_stop() {
     if [ -n "$CUPSD_PID" ]; then
-        $SUDO kill -CONT "$CUPSD_PID" 2>/dev/null
+        cups_signal CONT 2>/dev/null
         $SUDO kill "$CUPSD_PID" 2>/dev/null
         wait "$CUPSD_PID" 2>/dev/null
         CUPSD_PID=""
