@@ -1,21 +1,27 @@
 #include "backends/qt_printing/print_targets.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSizeF>
 #include <QString>
+#include <QTimer>
 
+#include "backends/qt_printing/cups_job.h"
 #include "backends/qt_printing/page_painter.h"
+#include "platform/runtime/close_down.h"
 
 namespace rt {
 namespace {
@@ -54,6 +60,59 @@ void PaintAll(QPainter& painter, const std::vector<Page>& pages, double dpi, Nex
     }
 }
 
+enum class PdfDrawing { Done, CannotStart, CannotFinish };
+
+// Draws the pages into a PDF document on `writer`, a page of the right size
+// for each.
+PdfDrawing DrawPdf(QPdfWriter& writer, const std::vector<Page>& pages, const std::string& title)
+{
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(QString::fromStdString(title));
+    writer.setPageLayout(LayoutFor(pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) return PdfDrawing::CannotStart;
+    PaintAll(painter, pages, writer.resolution(), [&](const QPageLayout& layout) {
+        writer.setPageLayout(layout);
+        writer.newPage();
+    });
+    return painter.end() ? PdfDrawing::Done : PdfDrawing::CannotFinish;
+}
+
+// How often the wait for the print service looks whether the job has gone
+// or the program is asked to close down.
+constexpr int kLookMs = 20;
+
+// Submits `job` on a thread of its own and waits for it. Meanwhile the
+// windows keep painting and Qt keeps the user's input for later; a
+// close-down request ends the wait at once, the job not printed.
+bool SubmitWhileAnswering(const cups::Job& job, std::string& error)
+{
+    struct Exchange {
+        std::atomic<bool> done{false};
+        std::atomic<bool> cancelled{false};
+        bool accepted = false; // written by the worker before `done`
+        std::string error;
+    } exchange;
+    std::thread worker([&job, &exchange] {
+        exchange.accepted = cups::SubmitToDefaultPrinter(job, exchange.cancelled, exchange.error);
+        exchange.done.store(true);
+    });
+
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&loop, &exchange] {
+        if (exchange.done.load() || CloseDownPending()) loop.quit();
+    });
+    look.start(kLookMs);
+    if (!exchange.done.load()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    look.stop();
+    exchange.cancelled.store(true);
+    worker.join();
+
+    if (!exchange.accepted) error = exchange.error;
+    return exchange.accepted;
+}
+
 } // namespace
 
 DefaultPrinterTarget::DefaultPrinterTarget(std::string document_name)
@@ -66,33 +125,25 @@ bool DefaultPrinterTarget::print(const std::vector<Page>& pages, std::string& er
     if (pages.empty()) return true;
     if (!HaveGuiApplication(error)) return false;
 
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        error = "There is no default printer: the print service (CUPS) is not running "
-                "or no printer is set up as the default.";
-        return false;
+    // The printer gets the pages as a PDF document, drawn as for a PDF file.
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        if (DrawPdf(writer, pages, document_name_) != PdfDrawing::Done) {
+            error = "The pages could not be drawn for the printer.";
+            return false;
+        }
     }
-    std::string name = info.printerName().toStdString();
-
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(document_name_));
-    printer.setFullPage(true);
-    printer.setPageLayout(LayoutFor(pages.front()));
-
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        error = "The printer " + name + " cannot be used.";
-        return false;
-    }
-    PaintAll(painter, pages, printer.resolution(), [&](const QPageLayout& layout) {
-        printer.setPageLayout(layout);
-        printer.newPage();
-    });
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        error = "The report could not be sent to the printer " + name + ".";
-        return false;
-    }
-    return true;
+    const QPageLayout first = LayoutFor(pages.front());
+    cups::Job job;
+    job.document.assign(document.constData(), static_cast<std::size_t>(document.size()));
+    job.title = document_name_;
+    job.media = first.pageSize().key().toStdString();
+    job.landscape = first.orientation() == QPageLayout::Landscape;
+    job.answer_ms = report::kPrintServiceAnswerMs;
+    return SubmitWhileAnswering(job, error);
 }
 
 PdfFileTarget::PdfFileTarget(std::string path, std::string title)
@@ -107,29 +158,20 @@ bool PdfFileTarget::print(const std::vector<Page>& pages, std::string& error)
     if (!HaveGuiApplication(error)) return false;
 
     QPdfWriter writer(QString::fromStdString(path_));
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(QString::fromStdString(title_));
-    writer.setPageLayout(LayoutFor(pages.front()));
-
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        error = "The PDF file " + path_ + " cannot be written.";
-        return false;
+    switch (DrawPdf(writer, pages, title_)) {
+    case PdfDrawing::Done: return true;
+    case PdfDrawing::CannotStart: error = "The PDF file " + path_ + " cannot be written."; break;
+    case PdfDrawing::CannotFinish: error = "The PDF file " + path_ + " could not be completed."; break;
     }
-    PaintAll(painter, pages, writer.resolution(), [&](const QPageLayout& layout) {
-        writer.setPageLayout(layout);
-        writer.newPage();
-    });
-    if (!painter.end()) {
-        error = "The PDF file " + path_ + " could not be completed.";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void InstallDefaultPrinterTarget()
 {
     report::SetCurrentPrintTarget(std::make_shared<DefaultPrinterTarget>());
+    report::SetPdfFileTargetMaker([](const std::string& path, const std::string& title) {
+        return std::make_unique<PdfFileTarget>(path, title);
+    });
 }
 
 } // namespace rt

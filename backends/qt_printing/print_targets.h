@@ -10,9 +10,13 @@
 
 namespace rt {
 
-// Prints on the system's default printer at its full resolution, A4 (or the
-// page's own size), full page, no margins. Fails at once, with a clear text,
-// when there is no print service or no default printer.
+// Prints on the system's default printer: the pages go as a PDF document
+// (1200 dpi, A4 or the page's own size, full page, no margins) to the CUPS
+// print service, whose answer is checked. Fails with a clear text when there
+// is no print service, it does not answer within
+// report::kPrintServiceAnswerMs, there is no default printer, or the printer
+// refuses the job or does not get it whole. The windows keep painting while
+// it waits, and a close-down request ends the wait (see PrintTarget).
 // Needs a running QGuiApplication.
 class DefaultPrinterTarget : public report::PrintTarget {
 public:
@@ -36,7 +40,8 @@ private:
     std::string title_;
 };
 
-// Makes the default printer the process's current print target.
+// Makes the default printer the process's current print target, and PDF
+// files the place for pages it cannot print (report::PrintOrKeep).
 void InstallDefaultPrinterTarget();
 
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "platform/report_preview/report_controller.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/last_error.h"
@@ -29,13 +30,32 @@ void RefreshControlsShowing(const void* variable)
     }
 }
 
+constexpr std::string_view kDefaultDocumentName = "Report";
+
+// What the user is told when pages were not printed: that they were not and
+// why, then where they were kept (or why they could not be).
+std::string NotPrintedText(const report::PrintOutcome& outcome)
+{
+    std::string text = "The report was not printed.\n" + outcome.error;
+    if (!outcome.kept_in.empty()) {
+        const std::filesystem::path kept(outcome.kept_in);
+        text += "\n\nIt was saved instead as the PDF file \"" + kept.filename().string() + "\" in the folder " +
+                kept.parent_path().string() + ".";
+    } else if (!outcome.keep_error.empty()) {
+        text += "\n\nIt could not be saved as a PDF file either. " + outcome.keep_error;
+    }
+    return text;
+}
+
 } // namespace
 
-bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers)
+bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                      std::string_view document_name)
 {
-    std::string error;
-    if (report::PrintSelectedPages(pages, page_numbers, error)) return true;
-    MessageDialog(error, "Printing", ICON_Exclamation, BUTTON_OK);
+    const report::PrintOutcome outcome =
+        report::PrintOrKeep(pages, page_numbers, document_name.empty() ? kDefaultDocumentName : document_name);
+    if (outcome.printed) return true;
+    MessageDialog(NotPrintedText(outcome), "Printing", ICON_Exclamation, BUTTON_OK);
     return false;
 }
 
@@ -245,9 +265,9 @@ void ReportController::EndRun()
         std::vector<int> all;
         for (int n = 1; n <= page_count; ++n) all.push_back(n);
         if (SKIPPREVIEW || !PREVIEWER) {
-            PrintReportPages(pages, all);
+            PrintReportPages(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
         } else if (PREVIEWER->Display(pages, ZOOM, 1, 1, 1) == 1) {
-            PrintReportPages(pages, PREVIEWER->pages_to_print());
+            PrintReportPages(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
         }
     }
     REPORT->discard_pages();

@@ -26,8 +26,9 @@
 //                     the timer stops and EVENT_CloseWindow is posted.
 //   EVENT_CloseWindow the last page is completed; with response 1 the pages
 //                     go through the previewer and, when the user chose
-//                     Print there, to the current print target; otherwise
-//                     they are dropped. Cancel (a button registered with
+//                     Print there, to the current print target
+//                     (PrintReportPages, under the previewer's DOCUMENTNAME);
+//                     otherwise they are dropped. Cancel (a button registered with
 //                     response 2) and the close box end the run this way too.
 //
 // Progress: after every successful read the percentage RECORDSPROCESSED x 100
@@ -39,6 +40,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report_engine/report.h"
@@ -154,7 +156,12 @@ int ReportControllerShutdown(ReportController& controller);
 
 // Sends pages of a finished report to the current print target; numbers
 // are 1-based, in the order to print. A failure is shown in a message box
-// (never a printer dialog) and gives false.
-bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers);
+// (never a printer dialog) and gives false: the box says that the report was
+// not printed and why, and when the printer could not take the pages, that
+// they were saved instead as a PDF file named after `document_name` ("Tax
+// Details 2024.pdf", empty: "Report.pdf") in the current folder, naming it
+// (report::PrintOrKeep).
+bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                      std::string_view document_name = {});
 
 } // namespace rt

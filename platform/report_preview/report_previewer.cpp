@@ -357,7 +357,7 @@ public:
             return LevelHandled;
         }
         if (control == print_page_) {
-            PrintReportPages(pages_, {owner_.CURRENTPAGE});
+            PrintReportPages(pages_, {owner_.CURRENTPAGE}, owner_.DOCUMENTNAME);
             return LevelHandled;
         }
         if (control == pages_button_) {

@@ -8,7 +8,9 @@
 //                  then prints (a pages dialog comes first only when
 //                  CONFIRMPAGES is set)
 //   ?PRINTPAGE     "Print &Current Page": prints the page on display at once
-//                  through the current print target; the window stays open
+//                  through the current print target (PrintReportPages:
+//                  a page the printer cannot take is saved as a PDF file);
+//                  the window stays open
 //                  (shown when ALLOWPRINTCURRENT is set)
 //   ?PAGESTOPRINT  "Pa&ges to Print...": a dialog that takes the pages Print
 //                  prints, as a list such as "1", "1-2" or "1,3-4"
@@ -37,6 +39,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +85,9 @@ public:
     std::uint8_t MAXIMIZE = 0;              // open maximised
     std::uint8_t CONFIRMPAGES = 0;          // ask for the pages before Print
     IniSettings* INIMGR = nullptr;          // where placements are kept
+    // The report's name as a document ("Tax Details 2024"): pages that
+    // cannot be printed are saved as a PDF file named after it. Empty: "Report".
+    std::string DOCUMENTNAME;
 
     // --- Result and state of the last preview
     std::uint8_t PRINTOK = 0;   // 1 when the user chose Print

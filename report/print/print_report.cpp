@@ -1,5 +1,6 @@
 #include "report/print/print_report.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +22,9 @@ constexpr std::string_view kPlacementSection = "PRINTREPORT";
 constexpr int kTimerHundredths = 10;
 constexpr int kPreviewZoom = 100;
 constexpr std::uint8_t kCancelled = 2;
+// The report's name as a document, followed by its year: a page that cannot
+// be printed is saved as "Tax Details 2024.pdf".
+constexpr std::string_view kDocumentName = "Tax Details";
 
 // Once per thread: PrintReportViewUsed is set by the thread's first run.
 thread_local bool PrintReportStaticGuard = false;
@@ -130,6 +134,7 @@ void PrintReportController::AfterOpening()
     rt::ReportPreviewerUseSettings(previewer_, ProgramSettings);
     previewer_.ALLOWUSERZOOM = 1;
     previewer_.MAXIMIZE = 1;
+    previewer_.DOCUMENTNAME = std::string(kDocumentName) + " " + std::to_string(G_REPORTYEAR);
 }
 
 void PrintReportController::BeforeLeaving()

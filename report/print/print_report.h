@@ -7,7 +7,8 @@
 // second), prints the detail band for the record whose tax year is
 // G_REPORTYEAR only, and at the end of the records shows the page in the
 // print preview (maximised, 100 %), from which the user prints it on the
-// current print target. ThreadResponse is then 1; it is 2 when the run was
+// current print target; a page the printer cannot take is saved as "Tax
+// Details 2024.pdf" (the chosen year) in the current folder. ThreadResponse is then 1; it is 2 when the run was
 // cancelled (Cancel, the close box) or found no records.
 //
 // The progress window's placement is kept in the INI section "PRINTREPORT"

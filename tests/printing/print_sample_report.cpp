@@ -1,7 +1,8 @@
 // Prints the sample page on the system's default printer, with the given
 // word as its second header line so the printed copy can be recognised.
-// Exit status 0 when the printer took the job; otherwise the reason goes to
-// standard error.
+// Exit status 0 when the printer accepted the job; 1 when the page was not
+// printed (no print service, no answer, no default printer, a refused job),
+// with the reason on standard error.
 
 #include <cstdio>
 #include <string>

@@ -1,23 +1,32 @@
 // Drawing and printing report pages with Qt: the preview image, PDF files
-// read back with poppler's tools, and the default printer when the machine
-// has none.
+// read back with poppler's tools, and the default printer when there is no
+// print service or it does not answer.
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QByteArray>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "backends/qt_printing/page_painter.h"
 #include "backends/qt_printing/print_targets.h"
 #include "common/globals.h"
+#include "platform/runtime/close_down.h"
+#include "platform/runtime/runtime.h"
 #include "report/print/report_layout.h"
 #include "tests/printing/sample_report.h"
 #include "tests/report_engine/tax_details_record.h"
@@ -228,14 +237,12 @@ TEST_F(PdfFiles, HoldTheWholeTaxDetailsPage)
 
 TEST(DefaultPrinter, FailsCleanlyWhenThereIsNoPrintService)
 {
-    // A print service that cannot exist: no printer, hence no default one.
     ASSERT_EQ(setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1), 0);
     sample::Values values = SampleValues();
     rt::DefaultPrinterTarget target;
     std::string error;
     EXPECT_FALSE(target.print(sample::Pages(values), error));
-    EXPECT_EQ(error, "There is no default printer: the print service (CUPS) is not running "
-                     "or no printer is set up as the default.");
+    EXPECT_EQ(error, "The print service (CUPS) is not running, or cannot be reached at /nonexistent/cups.sock.");
 
     // The same through the process's current target.
     rt::InstallDefaultPrinterTarget();
@@ -243,6 +250,61 @@ TEST(DefaultPrinter, FailsCleanlyWhenThereIsNoPrintService)
     EXPECT_FALSE(PrintOnCurrentTarget(sample::Pages(values), PageRange::single(1), error));
     EXPECT_FALSE(error.empty());
     SetCurrentPrintTarget(nullptr);
+}
+
+// A print service that takes the connection and then says nothing, as a
+// stopped or hung scheduler does.
+class SilentPrintService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.filePath("cups.sock").toStdString();
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 8), 0);
+        ASSERT_EQ(setenv("CUPS_SERVER", path.c_str(), 1), 0);
+    }
+    void TearDown() override
+    {
+        if (listener >= 0) ::close(listener);
+        rt::ResetRuntime();
+    }
+
+    QTemporaryDir dir;
+    int listener = -1;
+};
+
+TEST_F(SilentPrintService, IsGivenUpWithinSecondsWhileTheProgramKeepsAnswering)
+{
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    clock.start(50);
+    rt::DefaultPrinterTarget target;
+    std::string error;
+    QElapsedTimer waited;
+    waited.start();
+    sample::Values values = SampleValues();
+    EXPECT_FALSE(target.print(sample::Pages(values), error));
+    EXPECT_EQ(error, "The print service (CUPS) did not answer within 5 seconds.");
+    EXPECT_LT(waited.elapsed(), 20000);
+    EXPECT_GT(ticks, 20) << "the program's events went on while it waited";
+}
+
+TEST_F(SilentPrintService, IsGivenUpAtOnceWhenTheProgramIsAskedToCloseDown)
+{
+    QTimer::singleShot(200, [] { rt::RequestCloseDown(); });
+    rt::DefaultPrinterTarget target;
+    std::string error;
+    sample::Values values = SampleValues();
+    EXPECT_FALSE(target.print(sample::Pages(values), error));
+    EXPECT_EQ(error, "Printing was stopped because the program is closing.");
 }
 
 } // namespace

@@ -380,14 +380,27 @@ TEST_F(ReportControllerTest, SkipPreviewPrintsAtTheEnd)
     EXPECT_EQ(log->jobs[0][0].text_of("?ROW"), "1");
 }
 
-TEST_F(ReportControllerTest, PrintFailureIsShownAndTheRunEnds)
+TEST_F(ReportControllerTest, PagesThePrinterCannotTakeAreSavedAndTheMessageSaysWhere)
 {
-    AddRows(1);
+    reporttest::InTemporaryFolder folder;
+    AddRows(3);
+    processor.print_every = 2; // one page, showing row 2
+    previewer.DOCUMENTNAME = "Rows 2024";
     log->fail_with = "There is no default printer.";
     WhenPreviewOpens([](HeadlessBackend& s) { s.click("?PRINT"); });
     EXPECT_EQ(Run(), 1);
     ASSERT_EQ(screen.messages().size(), 1u);
-    EXPECT_EQ(screen.messages()[0].request.text, "There is no default printer.");
+    EXPECT_EQ(screen.messages()[0].request.caption, "Printing");
+    EXPECT_EQ(screen.messages()[0].request.text,
+              "The report was not printed.\nThere is no default printer.\n\nIt was saved instead as the PDF file "
+              "\"Rows 2024.pdf\" in the folder " +
+                  folder.path() + ".");
+    ASSERT_EQ(log->kept.size(), 1u);
+    EXPECT_EQ(log->kept[0].path, folder.path() + "/Rows 2024.pdf");
+    EXPECT_EQ(log->kept[0].title, "Rows 2024");
+    ASSERT_EQ(log->kept[0].pages.size(), 1u);
+    EXPECT_EQ(log->kept[0].pages[0].text_of("?ROW"), "2");
+    EXPECT_TRUE(log->jobs.empty());
 }
 
 TEST_F(ReportControllerTest, SecondShutdownDoesNothing)

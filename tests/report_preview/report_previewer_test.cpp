@@ -114,6 +114,32 @@ TEST_F(PreviewTest, PrintCurrentPagePrintsAtOnceAndStaysOpen)
     EXPECT_EQ(log->jobs[0][0].text_of("?ROW"), "1");
 }
 
+TEST_F(PreviewTest, PrintCurrentPageSavesThePageOnDisplayWhenThePrinterCannotTakeIt)
+{
+    reporttest::InTemporaryFolder folder;
+    log->fail_with = "The printer \"PDF\" is not accepting jobs.";
+    screen.then([&](HeadlessBackend& s) { s.click("?NEXTPAGE"); });
+    screen.then([&](HeadlessBackend& s) { s.click("?PRINTPAGE"); });
+    screen.then([&](HeadlessBackend& s) { s.click("?PRINTPAGE"); });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Print Preview") << "the preview stays open";
+        s.click("?EXIT");
+    });
+    EXPECT_EQ(Show(2), 0);
+    ASSERT_EQ(screen.messages().size(), 2u);
+    EXPECT_NE(screen.messages()[1].request.text.find("not accepting jobs.\n\nIt was saved instead as the PDF file "
+                                                     "\"Report (2).pdf\""),
+              std::string::npos)
+        << screen.messages()[1].request.text;
+    ASSERT_EQ(log->kept.size(), 2u);
+    EXPECT_EQ(log->kept[0].path, folder.path() + "/Report.pdf");
+    EXPECT_EQ(log->kept[1].path, folder.path() + "/Report (2).pdf");
+    for (const reporttest::KeptFile& kept : log->kept) {
+        ASSERT_EQ(kept.pages.size(), 1u);
+        EXPECT_EQ(kept.pages[0].text_of("?ROW"), "2");
+    }
+}
+
 TEST_F(PreviewTest, PrintCurrentPageIsAbsentWhenNotAllowed)
 {
     previewer.ALLOWPRINTCURRENT = 0;

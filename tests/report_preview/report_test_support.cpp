@@ -1,5 +1,8 @@
 #include "tests/report_preview/report_test_support.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -27,6 +30,24 @@ public:
 
 private:
     std::shared_ptr<PrintLog> log_;
+};
+
+class KeepingTarget : public PrintTarget {
+public:
+    KeepingTarget(std::shared_ptr<PrintLog> log, std::string path, std::string title)
+        : log_(std::move(log)), path_(std::move(path)), title_(std::move(title))
+    {
+    }
+    bool print(const std::vector<Page>& pages, std::string& /*error*/) override
+    {
+        log_->kept.push_back({path_, title_, Describe(pages)});
+        return true;
+    }
+
+private:
+    std::shared_ptr<PrintLog> log_;
+    std::string path_;
+    std::string title_;
 };
 
 const char* KindName(DrawKind kind)
@@ -90,10 +111,33 @@ std::shared_ptr<PrintLog> InstallRecordingPrintTarget()
 {
     auto log = std::make_shared<PrintLog>();
     SetCurrentPrintTarget(std::make_shared<RecordingTarget>(log));
+    SetPdfFileTargetMaker([log](const std::string& path, const std::string& title) {
+        return std::make_unique<KeepingTarget>(log, path, title);
+    });
     return log;
 }
 
-void RemovePrintTarget() { SetCurrentPrintTarget(nullptr); }
+void RemovePrintTarget()
+{
+    SetCurrentPrintTarget(nullptr);
+    SetPdfFileTargetMaker(nullptr);
+}
+
+InTemporaryFolder::InTemporaryFolder()
+{
+    previous_ = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "report-test.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+}
+
+InTemporaryFolder::~InTemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
 
 std::unique_ptr<Report> MakeRowsReport(const std::int32_t* row)
 {

@@ -39,13 +39,23 @@ struct PrintedPage {
 PrintedPage Describe(const rt::report::Page& page);
 std::vector<PrintedPage> Describe(const std::vector<rt::report::Page>& pages);
 
+// Pages kept in a file because they could not be printed.
+struct KeptFile {
+    std::string path;
+    std::string title;
+    std::vector<PrintedPage> pages;
+};
+
 // What the recording print target received: one entry per print job.
 struct PrintLog {
     std::vector<std::vector<PrintedPage>> jobs;
     std::string fail_with; // when set, every job fails with this text
+    std::vector<KeptFile> kept;
 };
 
-// Makes a recording target the current print target and returns its log.
+// Makes a recording target the current print target, and a recording
+// writer the place for pages it cannot print (the file stays empty), and
+// returns their log.
 std::shared_ptr<PrintLog> InstallRecordingPrintTarget();
 // Makes a PDF file target the current print target (needs a QGuiApplication;
 // in the library reportui_test_pdf).
@@ -53,8 +63,24 @@ void InstallPdfPrintTarget(const std::string& path);
 // Makes the system's default printer the current print target (needs a
 // QGuiApplication; in the library reportui_test_pdf).
 void InstallDefaultPrinter();
-// Leaves the process without a current print target.
+// Leaves the process without a current print target, and without a place
+// for pages it cannot print.
 void RemovePrintTarget();
+
+// Makes a new empty folder the current folder while it lives, then goes
+// back and removes it with what it holds.
+class InTemporaryFolder {
+public:
+    InTemporaryFolder();
+    ~InTemporaryFolder();
+    InTemporaryFolder(const InTemporaryFolder&) = delete;
+    InTemporaryFolder& operator=(const InTemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
 
 // A small report: a page header "Rows", one detail band "?DETAIL" 1000 mil
 // high whose field "?ROW" shows *row through "n-10", in a body 2500 mil high

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -182,19 +183,30 @@ TEST_F(ReportPdfTest, PrintedPageRendersAsAPicture)
     EXPECT_NEAR(be32(20), 1169, 1);
 }
 
-// Without a print service (or without a default printer) Print in the
-// preview shows why in a message box, and the report still ends.
-TEST_F(ReportProcedureTest, NoDefaultPrinterIsShownAndTheReportEnds)
+// Without a print service Print in the preview says in a message box that
+// the report was not printed and why, the page is saved as "Tax Details
+// 2024.pdf" in the current folder, and the report still ends.
+TEST_F(ReportProcedureTest, AReportThatCannotBePrintedIsSavedAsAPdfFile)
 {
-    if (RunCommand("lpstat -d 2>/dev/null | grep -q 'system default destination:'").status == 0)
-        GTEST_SKIP() << "a default printer is set up here; the test would print on it";
+    if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(setenv("CUPS_SERVER", (folder / "no-such-scheduler.sock").c_str(), 1), 0);
+    reporttest::InTemporaryFolder current;
     reporttest::InstallDefaultPrinter();
+    quorva::G_HEADER1 = "Quorva Payroll";
+    quorva::G_HEADER2 = "Monthly salary advice";
     WhenPreviewOpens([](HeadlessBackend& s) { s.click("?PRINT"); });
     quorva::PRINTREPORT();
     EXPECT_EQ(quorva::ThreadResponse, 1);
     ASSERT_EQ(screen.messages().size(), 1u);
-    EXPECT_NE(screen.messages()[0].request.text.find("default printer"), std::string::npos)
-        << screen.messages()[0].request.text;
+    const std::string& said = screen.messages()[0].request.text;
+    EXPECT_EQ(said.rfind("The report was not printed.\nThe print service (CUPS) is not running", 0), 0u) << said;
+    EXPECT_NE(said.find("saved instead as the PDF file \"Tax Details 2024.pdf\" in the folder " + current.path() + "."),
+              std::string::npos)
+        << said;
+    const CommandResult text = RunCommand("pdftotext -layout '" + current.path() + "/Tax Details 2024.pdf' -");
+    EXPECT_EQ(text.status, 0);
+    for (const char* expected : {"Quorva Payroll", "Monthly salary advice", "Tax Details", "Basic Salary"})
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in:\n" << text.output;
 }
 
 } // namespace
