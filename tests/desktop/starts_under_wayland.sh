@@ -2,9 +2,12 @@
 # The program in a Wayland session without X: under weston (its headless
 # backend) with only WAYLAND_DISPLAY set, Qt takes its Wayland platform, the
 # program opens its window with the application id as the Wayland app id
-# and draws it, and ends cleanly on SIGTERM.
+# and draws it, and ends cleanly on SIGTERM. Wayland tells a program nothing
+# of where its windows are: the report filter, opened and closed there, keeps
+# no position in the INI file (a position read there is 0,0, which would
+# pin the centred window to a corner in a later X11 session).
 #
-# Usage: starts_under_wayland.sh PROGRAM APPLICATION-ID
+# Usage: starts_under_wayland.sh PROGRAM APPLICATION-ID CALC-DRIVER
 # The compositor gets a runtime folder of its own, so its socket name is
 # free. What the program says to the compositor (WAYLAND_DEBUG) shows its
 # window. Exit status 77: weston is not installed (scripts/install installs
@@ -12,6 +15,7 @@
 set -eu
 program_file=$1
 app_id=$2
+driver=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 command -v weston > /dev/null || { echo "weston is not installed"; exit 77; }
@@ -72,4 +76,18 @@ status=0
 wait "$program" || status=$?
 program=
 [ "$status" -eq 0 ] || fail "the program ended with status $status on SIGTERM under weston"
-echo "the program opens its window as $app_id under weston and ends cleanly"
+
+# The report filter opened with Print and closed with its close box, then
+# the calculator (the driver clicks through the runtime: weston's headless
+# backend has no keyboard or mouse).
+unset WAYLAND_DEBUG
+printf 'click ?BUTTON1:2\nclose\nclose\n' > "$work/filter.calc"
+mkdir "$work/filter"
+status=0
+(cd "$work/filter" && exec "$driver" --qt "$work/filter.calc" > "$work/filter.log" 2> "$work/filter.err") || status=$?
+[ "$status" -eq 2 ] || fail "the driver opening the filter under weston ended with status $status (expected 2, the close box)"
+[ -f "$work/filter/Quorva.INI" ] || fail "the filter's placement was not kept"
+sed -n '/^\[FILTERREPORT\]/,/^\[/p' "$work/filter/Quorva.INI" > "$work/filter-placement.log"
+grep -q '^Width=' "$work/filter-placement.log" || fail "the filter's size was not kept"
+! grep -q '^[XY]Pos=' "$work/filter-placement.log" || fail "under Wayland the filter kept a position"
+echo "the program opens its window as $app_id under weston, keeps no position there and ends cleanly"
