@@ -31,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-. "$here/x_display.sh"
+. "$here/../support/x_display.sh"
 
 # --- The package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 ||
@@ -105,12 +105,7 @@ mkdir "$home"
 (cd "$home" && HOME="$home" PATH="$usr/bin:$PATH" exec $command > "$work/program.log" 2> "$work/program.err") &
 program=$!
 
-window=
-calculator_shown() {
-    window=$(xdotool search --onlyvisible --pid "$program" --name 'Income Calculator' 2> /dev/null | head -n 1)
-    [ -n "$window" ]
-}
-wait_until "the calculator window" 60 calculator_shown || fail "the installed program showed no window"
+wait_for_calculator_window "$program" || fail "the installed program showed no window"
 wm_class=$(xprop -id "$window" WM_CLASS)
 case "$wm_class" in
 *"\"$app_id\""*) ;;

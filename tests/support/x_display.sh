@@ -1,6 +1,7 @@
-# Shared by the desktop tests (sourced, not run): waiting with a guard, the
-# report of a failure with the logs of $work, and an X display of the
-# test's own with a window manager.
+# Shared by the tests that run the real program on a display (sourced, not
+# run): waiting with a guard, the report of a failure with the logs of
+# $work, an X display of the test's own with a window manager, and the
+# calculator's window on it.
 
 # Runs the command until it succeeds, checking every 50 ms; after $2
 # seconds it gives up (a guard against hanging, not a timing).
@@ -67,4 +68,15 @@ start_x_display() {
     wm=$!
     wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
     wait_until "the window manager" 20 wm_running || fail "openbox did not start"
+}
+
+# Waits until the process $1 shows the calculator window; sets window.
+wait_for_calculator_window() {
+    shown_by=$1
+    window=
+    calculator_shown() {
+        window=$(xdotool search --onlyvisible --pid "$shown_by" --name 'Income Calculator' 2> /dev/null | head -n 1)
+        [ -n "$window" ]
+    }
+    wait_until "the calculator window" 60 calculator_shown
 }
