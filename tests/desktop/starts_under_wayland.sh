@@ -44,6 +44,10 @@ kill -0 "$compositor" 2> /dev/null || fail "weston ended at once"
 # A Wayland session as a desktop starts the program: no X display, no
 # platform chosen for Qt.
 unset DISPLAY QT_QPA_PLATFORM
+# Built with the sanitizers: Qt's Wayland plugin, unloaded by the end, and
+# libwayland leave allocations that no suppression can name; our own code's
+# leaks are looked for by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland WAYLAND_DEBUG=1
 mkdir "$work/home"
 (cd "$work/home" && exec "$program_file" > "$work/program.log" 2> "$work/program.err") &
