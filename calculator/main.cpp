@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 {
 #if QV_WITH_QT_BACKEND
     rt::QtBackend display(argc, argv);
+    display.set_application_id(QV_APP_ID);
     quorva::InstallDefaultPrinter();
     quorva::RunProgram();
     return 0;

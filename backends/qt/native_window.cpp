@@ -120,6 +120,10 @@ int IndexOfByte(const QString& text, int bytes)
     return static_cast<int>(text.size());
 }
 
+// Wayland tells a program neither where its windows are nor lets it place
+// them: a position read there is always 0,0 and not the window's.
+bool PositionsKnown() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 void SetNoFocus(QWidget* widget)
 {
     widget->setFocusPolicy(Qt::NoFocus);
@@ -607,7 +611,7 @@ void NativeWindow::apply_placement()
             // restores it to; the runtime learns it then.)
             if (placed.size() != wanted.size() && shown_normal)
                 input::resized(window_, to_units_x(placed.width()), to_units_y(placed.height()));
-            if (placed.topLeft() != wanted.topLeft() && shown_normal)
+            if (placed.topLeft() != wanted.topLeft() && shown_normal && PositionsKnown())
                 input::moved(window_, to_units_x(placed.x()), to_units_y(placed.y()));
         }
     }
@@ -841,7 +845,7 @@ void NativeWindow::resizeEvent(QResizeEvent* event)
 void NativeWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (applying() || !opened_ || !isVisible() || isMaximized() || isMinimized()) return;
+    if (applying() || !opened_ || !isVisible() || isMaximized() || isMinimized() || !PositionsKnown()) return;
     const int x = to_units_x(geometry().x());
     const int y = to_units_y(geometry().y());
     const WindowState& s = window_.state();

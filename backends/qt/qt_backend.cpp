@@ -387,6 +387,13 @@ Cursor QtBackend::cursor() const { return impl_->cursor; }
 void QtBackend::set_idle_hook(std::function<bool()> hook) { impl_->idle_hook = std::move(hook); }
 void QtBackend::set_answer_message_boxes(bool on) { impl_->answer_message_boxes = on; }
 
+void QtBackend::set_application_id(const std::string& id)
+{
+    const QString name = QString::fromStdString(id);
+    QGuiApplication::setDesktopFileName(name); // the Wayland app id
+    QCoreApplication::setApplicationName(name); // the class of the X11 WM_CLASS
+}
+
 QWidget* QtBackend::native_window(const Window& window) const { return impl_->find(window); }
 
 QWidget* QtBackend::control_widget(const Window& window, int control) const

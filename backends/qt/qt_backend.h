@@ -76,6 +76,12 @@ public:
     // QMessageBox waits for the user's answer.
     void set_answer_message_boxes(bool on);
 
+    // The program's application id (reverse DNS, the name of its desktop
+    // entry without ".desktop"), set before its first window opens: the
+    // desktop finds the program's entry and icon by it. It becomes the
+    // Wayland app id and the X11 window class.
+    void set_application_id(const std::string& id);
+
     // Called whenever the runtime is about to wait for the user while no
     // input is queued: the windows show everything the runtime has done. A
     // test acts there (real key and mouse events, or calls of the runtime)

@@ -40,57 +40,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# Runs the command until it succeeds, checking every 50 ms; after $2
-# seconds it gives up (a guard against hanging, not a timing).
-wait_until() {
-    what=$1
-    limit=$(($2 * 20))
-    shift 2
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        if [ "$tries" -ge "$limit" ]; then
-            echo "gave up waiting for $what"
-            return 1
-        fi
-        sleep 0.05
-    done
-}
+. "$(dirname "$0")/../support/x_display.sh"
 
-fail() {
-    echo "$*"
-    for log in "$work"/*.err "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; cat "$log"; }
-    done
-    exit 1
-}
-
-# --- A display of our own: the first free number, taken atomically by the
-# server itself (a number another server took meanwhile makes it exit).
-display=
-candidates=${QV_TEST_DISPLAYS:-$(seq $((200 + $$ % 100)) 399)}
-for n in $candidates; do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    rm -f "$work/display"
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -displayfd 3 3> "$work/display" 2> "$work/xvfb.log" &
-    xvfb=$!
-    # Ready once it has written its display number; gone when the number was taken.
-    server_settled() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2> /dev/null; }
-    wait_until "the X server on :$n" 20 server_settled || fail "Xvfb did not start"
-    if [ -s "$work/display" ] && kill -0 "$xvfb" 2> /dev/null; then
-        display=":$n"
-        break
-    fi
-    wait "$xvfb" 2> /dev/null || true
-    xvfb=
-done
-[ -n "$display" ] || fail "no free X display among: $candidates"
-export DISPLAY="$display"
-
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-wm=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
-wait_until "the window manager" 20 wm_running || fail "openbox did not start"
+# --- A display of our own, with a window manager.
+start_x_display
 
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/xdg"
@@ -116,12 +69,7 @@ mkdir "$work/burst"
 (cd "$work/burst" && exec "$driver" --qt "$work/burst.calc" > "$work/burst.out" 2> "$work/burst.err") &
 program=$!
 
-window=
-calculator_shown() {
-    window=$(xdotool search --onlyvisible --pid "$program" --name 'Income Calculator' 2> /dev/null | head -n 1)
-    [ -n "$window" ]
-}
-wait_until "the calculator window" 60 calculator_shown || fail "the calculator window did not show"
+wait_for_calculator_window "$program" || fail "the calculator window did not show"
 xdotool windowactivate "$window" 2> /dev/null || true
 has_keyboard() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$window" ] || [ "$(xdotool getactivewindow 2> /dev/null)" = "$window" ]; }
 wait_until "the calculator to get the keyboard" 20 has_keyboard || fail "the calculator window did not get the keyboard"

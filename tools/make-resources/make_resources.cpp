@@ -1,13 +1,17 @@
 // Draws the program's own icons, logo and banner and writes them as PNG and
-// JPEG files. Run it once after changing a drawing and commit the files:
+// JPEG files under Graphics/, and the application's icon for the desktop
+// (the logo at the icon theme's sizes, and as SVG) under icons/. Run it once
+// after changing a drawing and commit the files:
 //
-//   QT_QPA_PLATFORM=offscreen build/tools/make-resources/make_resources resources/Graphics
+//   QT_QPA_PLATFORM=offscreen build/tools/make-resources/make_resources resources
 //
 // Every image is drawn here from simple shapes and the "Arial" font
 // (Liberation Sans through fontconfig); nothing is copied from elsewhere.
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,9 +20,12 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QString>
 #include <QTextStream>
+#include <QtMath>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -183,25 +190,124 @@ void DrawCross(QPainter& p)
 }
 
 // The maker's emblem: a blue ring around a large white "D" on a deep blue
-// disc, with a light arc for depth.
+// disc, with a light arc for depth. Its parts, in proportion to its size,
+// serve both the drawing and the scalable icon (LogoSvg).
+struct Logo {
+    double s;
+
+    QPointF light() const { return {s * 0.38, s * 0.32}; } // the gradient's centre
+    double light_radius() const { return s * 0.7; }
+    double ring_width() const { return s * 0.05; }
+    QRectF disc() const { return {ring_width(), ring_width(), s - 2 * ring_width(), s - 2 * ring_width()}; }
+    double arc_width() const { return s * 0.03; }
+    QRectF arc() const { return {s * 0.16, s * 0.16, s * 0.68, s * 0.68}; }
+    QFont letter_font() const { return Arial(static_cast<int>(s * 0.56), true); }
+    QRectF letter_box() const { return {0, s * 0.02, s, s}; }
+
+    static constexpr int kArcStart = 100; // degrees, anticlockwise from three o'clock
+    static constexpr int kArcSpan = 70;
+    static QColor inner() { return {70, 110, 200}; }
+    static QColor outer() { return {16, 36, 100}; }
+    static QColor ring() { return {150, 175, 230}; }
+    static QColor arc_colour() { return {255, 255, 255, 70}; }
+};
+inline constexpr char kLogoLetter[] = "D";
+
 void DrawLogo(QPainter& p, int size)
 {
-    const double s = size;
-    QRadialGradient disc(s * 0.38, s * 0.32, s * 0.7);
-    disc.setColorAt(0, QColor(70, 110, 200));
-    disc.setColorAt(1, QColor(16, 36, 100));
-    p.setPen(QPen(QColor(150, 175, 230), s * 0.05));
+    const Logo logo{static_cast<double>(size)};
+    QRadialGradient disc(logo.light(), logo.light_radius());
+    disc.setColorAt(0, Logo::inner());
+    disc.setColorAt(1, Logo::outer());
+    p.setPen(QPen(Logo::ring(), logo.ring_width()));
     p.setBrush(disc);
-    const double ring = s * 0.05;
-    p.drawEllipse(QRectF(ring, ring, s - 2 * ring, s - 2 * ring));
+    p.drawEllipse(logo.disc());
 
-    p.setPen(QPen(QColor(255, 255, 255, 70), s * 0.03, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Logo::arc_colour(), logo.arc_width(), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(s * 0.16, s * 0.16, s * 0.68, s * 0.68), 100 * 16, 70 * 16);
+    p.drawArc(logo.arc(), Logo::kArcStart * 16, Logo::kArcSpan * 16);
 
     p.setPen(Qt::white);
-    p.setFont(Arial(static_cast<int>(s * 0.56), true));
-    p.drawText(QRectF(0, s * 0.02, s, s), Qt::AlignCenter, QStringLiteral("D"));
+    p.setFont(logo.letter_font());
+    p.drawText(logo.letter_box(), Qt::AlignCenter, QString::fromLatin1(kLogoLetter));
+}
+
+QString Number(double value)
+{
+    return QString::number(value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+QString SvgColour(const QColor& colour)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// The emblem as SVG, with the shapes of DrawLogo; the letter is its outline
+// in the font DrawLogo uses, placed where drawText puts it, so that showing
+// the icon needs no font.
+QString LogoSvg(int size)
+{
+    const Logo logo{static_cast<double>(size)};
+    const QRectF disc = logo.disc();
+
+    const QRectF arc = logo.arc();
+    const double rx = arc.width() / 2;
+    const double ry = arc.height() / 2;
+    auto arc_point = [&](int degrees) {
+        const double radians = qDegreesToRadians(static_cast<double>(degrees));
+        return QPointF(arc.center().x() + rx * std::cos(radians), arc.center().y() - ry * std::sin(radians));
+    };
+    const QPointF arc_from = arc_point(Logo::kArcStart);
+    const QPointF arc_to = arc_point(Logo::kArcStart + Logo::kArcSpan);
+
+    const QFont font = logo.letter_font();
+    const QFontMetricsF metrics(font);
+    const QString letter = QString::fromLatin1(kLogoLetter);
+    const QRectF placed = metrics.boundingRect(logo.letter_box(), Qt::AlignCenter, letter);
+    QPainterPath outline;
+    outline.addText(placed.left(), placed.top() + metrics.ascent(), font, letter);
+    QString path;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i) path += QStringLiteral("Z");
+            path += QStringLiteral("M%1 %2").arg(Number(e.x), Number(e.y));
+        } else if (e.isLineTo()) {
+            path += QStringLiteral("L%1 %2").arg(Number(e.x), Number(e.y));
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = outline.elementAt(i + 1);
+            const QPainterPath::Element end = outline.elementAt(i + 2);
+            path += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                        .arg(Number(e.x), Number(e.y), Number(c2.x), Number(c2.y), Number(end.x), Number(end.y));
+            i += 2;
+        }
+    }
+    if (!path.isEmpty()) path += QStringLiteral("Z");
+
+    QString svg;
+    QTextStream out(&svg);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
+        << "\" viewBox=\"0 0 " << size << ' ' << size << "\">\n"
+        << "  <defs>\n"
+        << "    <radialGradient id=\"disc\" gradientUnits=\"userSpaceOnUse\" cx=\"" << Number(logo.light().x())
+        << "\" cy=\"" << Number(logo.light().y()) << "\" r=\"" << Number(logo.light_radius()) << "\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << SvgColour(Logo::inner()) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << SvgColour(Logo::outer()) << "\"/>\n"
+        << "    </radialGradient>\n"
+        << "  </defs>\n"
+        << "  <circle cx=\"" << Number(disc.center().x()) << "\" cy=\"" << Number(disc.center().y()) << "\" r=\""
+        << Number(disc.width() / 2) << "\" fill=\"url(#disc)\" stroke=\"" << SvgColour(Logo::ring())
+        << "\" stroke-width=\"" << Number(logo.ring_width()) << "\"/>\n"
+        << "  <path d=\"M" << Number(arc_from.x()) << ' ' << Number(arc_from.y()) << "A" << Number(rx) << ' '
+        << Number(ry) << " 0 0 0 " << Number(arc_to.x()) << ' ' << Number(arc_to.y())
+        << "\" fill=\"none\" stroke=\"" << SvgColour(Logo::arc_colour()) << "\" stroke-opacity=\""
+        << Number(Logo::arc_colour().alphaF()) << "\" stroke-width=\"" << Number(logo.arc_width())
+        << "\" stroke-linecap=\"round\"/>\n"
+        << "  <path d=\"" << path << "\" fill=\"#ffffff\" fill-rule=\""
+        << (outline.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") << "\"/>\n"
+        << "</svg>\n";
+    return svg;
 }
 
 // The maker's name as lettering: dark blue on the window's light blue.
@@ -237,17 +343,32 @@ bool Write(const QDir& dir, const QString& file, int width, int height,
     return true;
 }
 
+// Writes a text file (the scalable icon).
+bool WriteText(const QDir& dir, const QString& file, const QString& text)
+{
+    const QString path = dir.filePath(file);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    QTextStream(stdout) << path << "\n";
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        QTextStream(stderr) << "usage: make_resources OUTPUT_FOLDER\n";
+        QTextStream(stderr) << "usage: make_resources RESOURCES_FOLDER\n";
         return 2;
     }
-    QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral("."))) return 1;
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    QDir dir(root.filePath(QStringLiteral("Graphics")));
+    QDir icons(root.filePath(QStringLiteral("icons")));
+    if (!dir.mkpath(QStringLiteral(".")) || !icons.mkpath(QStringLiteral("."))) return 1;
 
     bool ok = true;
     ok &= Write(dir, "calculator_1.png", kIconSize, kIconSize, DrawCalculator);
@@ -259,5 +380,11 @@ int main(int argc, char** argv)
     ok &= Write(dir, "cancel.png", kIconSize, kIconSize, DrawCross);
     ok &= Write(dir, "logo.png", 100, 100, [](QPainter& p) { DrawLogo(p, 100); });
     ok &= Write(dir, "banner.jpg", 210, 40, [](QPainter& p) { DrawBanner(p, 210, 40); }, "JPEG", 92);
+
+    // The application's icon for the desktop's menus and docks: the emblem
+    // at the sizes of the icon theme, and scalable.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= Write(icons, QStringLiteral("%1x%1.png").arg(size), size, size, [size](QPainter& p) { DrawLogo(p, size); });
+    ok &= WriteText(icons, QStringLiteral("scalable.svg"), LogoSvg(256));
     return ok ? 0 : 1;
 }
