@@ -41,7 +41,7 @@ set -- "$work"/package/*.deb
 deb=$1
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libqt6widgets6 libqt6gui6 libqt6printsupport6 qt6-wayland; do
+for needed in libc6 libqt6widgets6 libqt6gui6 libcups2 qt6-wayland; do
     printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" ||
         fail "the package does not depend on $needed: Depends: $depends"
 done
