@@ -74,7 +74,9 @@ public:
     using ReadOnlyText::text;
     void* interface_cast(QAccessible::InterfaceType t) override
     {
-        if (t == QAccessible::TextInterface && !content().isEmpty()) return static_cast<QAccessibleTextInterface*>(this);
+        // Offered also while empty: screen readers keep the interfaces an
+        // object had when they first met it.
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 

@@ -26,7 +26,16 @@ def fault(text):
     print("FAULT: " + text, flush=True)
 
 
-def wait_for(what, probe, seconds=30):
+def describe(node, depth=0):
+    """The tree under node, one object a line, for a failure's report."""
+    lines = ["%s%s %r %s %r" % ("  " * depth, node.getRoleName(), node.name, node.get_interfaces(), (node.description or "")[:40])]
+    for child in node:
+        if child is not None:
+            lines += describe(child, depth + 1)
+    return lines
+
+
+def wait_for(what, probe, seconds=30, tree=None):
     """Calls probe until it gives something; a guard against hanging."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -37,7 +46,10 @@ def wait_for(what, probe, seconds=30):
         if found:
             return found
         time.sleep(0.1)
-    raise SystemExit("gave up waiting for " + what + "\n" + "\n".join(faults))
+    report = ["gave up waiting for " + what] + faults
+    if tree is not None:
+        report += describe(tree)
+    raise SystemExit("\n".join(report))
 
 
 def application():
@@ -166,17 +178,11 @@ preview = wait_for("the print preview", lambda: frame("Preview"), 60)
 
 
 def page_text():
-    for node in walk(preview):
-        if node.name == "Page":
-            try:
-                text = node.queryText()
-            except NotImplementedError:
-                return None
-            return text.getText(0, -1) or None
-    return None
+    page = named(preview, pyatspi.ROLE_IMAGE, "Page")
+    return page.queryText().getText(0, -1) if page is not None else None
 
 
-text = wait_for("the page's text", page_text)
+text = wait_for("the page's text", page_text, tree=preview)
 for part in ("Tax Details", "20,000.00"):
     if part not in text:
         fault("the preview's page text lacks %r: %r" % (part, text[:300]))

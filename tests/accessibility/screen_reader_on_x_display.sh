@@ -9,13 +9,17 @@
 # to try) and stops every process it started. Exit status 77: a tool is
 # missing (scripts/install installs them).
 set -eu
-program_file=$1
+program_file=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(dirname "$0")
 
-for tool in Xvfb openbox xdotool xprop dbus-run-session python3; do
+for tool in Xvfb openbox xdotool xprop dbus-run-session; do
     command -v "$tool" > /dev/null || { echo "$tool is not installed"; exit 77; }
 done
-python3 -c 'import pyatspi' 2> /dev/null || { echo "python3-pyatspi is not installed"; exit 77; }
+# The system's Python, which has the Debian package's pyatspi (a Python of
+# the user's own, first on PATH, may not).
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+"$python" -c 'import pyatspi' 2> /dev/null || { echo "python3-pyatspi is not installed"; exit 77; }
 
 # Inside the D-Bus session: the program, then the reader.
 if [ "${QV_IN_DBUS_SESSION:-}" != 1 ]; then
@@ -47,7 +51,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/run"
 program=$!
 
 status=0
-python3 "$here/read_with_screen_reader.py" "$program" || status=$?
+"$python" "$here/read_with_screen_reader.py" "$program" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- program output"
     cat "$work/program.log"
