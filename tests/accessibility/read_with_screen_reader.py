@@ -148,7 +148,10 @@ if len(focused) != 1 or pyatspi.STATE_FOCUSABLE not in states(focused[0]):
 
 # A basic salary typed into its field, and the result that follows it.
 salary = [n for n in walk(calculator) if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and
-          n.name == "Basic Salary"][0]
+          n.name == "Basic Salary"]
+if not salary:
+    raise SystemExit("cannot find the basic salary's entry to type into\n" + "\n".join(faults))
+salary = salary[0]
 x, y = centre(salary)
 xdotool("mousemove", str(x), str(y), "click", "1")
 wait_for("the focus in the basic salary", lambda: pyatspi.STATE_FOCUSED in states(salary))
