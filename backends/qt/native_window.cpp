@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -775,8 +776,10 @@ void NativeWindow::apply_accessible_names()
     for (int n = 1; n <= static_cast<int>(views_.size()); ++n) {
         ControlView& v = views_[static_cast<std::size_t>(n - 1)];
         const QString name = ToQString(AccessibleName(window_, n));
-        for (QWidget* w : {v.widget, v.keys})
-            if (w->accessibleName() != name) w->setAccessibleName(name);
+        QWidget* named[] = {v.widget, v.keys, nullptr};
+        if (auto* combo = qobject_cast<QComboBox*>(v.widget)) named[2] = combo->view(); // its popup list
+        for (QWidget* w : named)
+            if (w && w->accessibleName() != name) w->setAccessibleName(name);
         // An image's text (the preview's page) is what it offers to read.
         if (v.kind == ControlKind::Image) {
             const QString text = ToQString(window_.control(n).text);

@@ -136,8 +136,7 @@ for address in ("www.dorvanel.example", "info@dorvanel.example"):
 for text in ("Basic Salary :", "Taxable Income", "Income", "2024"):
     if named(calculator, pyatspi.ROLE_LABEL, text) is None:
         fault("no text %r" % text)
-unnamed = [n.getRoleName() for n in walk(calculator)
-           if n is not calculator and not n.name and n.getRole() != pyatspi.ROLE_LIST]
+unnamed = [n.getRoleName() for n in walk(calculator) if n is not calculator and not n.name]
 if unnamed:
     fault("%d objects of the calculator have no name: %s" % (len(unnamed), ", ".join(sorted(set(unnamed)))))
 
