@@ -141,7 +141,8 @@ if unnamed:
     fault("%d objects of the calculator have no name: %s" % (len(unnamed), ", ".join(sorted(set(unnamed)))))
 
 # The focus: where the runtime put it, reported as focused.
-focused = [n for n in walk(calculator) if pyatspi.STATE_FOCUSED in states(n)]
+focused = wait_for("the window to have the keyboard",
+                   lambda: [n for n in walk(calculator) if pyatspi.STATE_FOCUSED in states(n)], tree=calculator)
 if len(focused) != 1 or pyatspi.STATE_FOCUSABLE not in states(focused[0]):
     fault("expected one focused, focusable object, found %s" % [(n.getRoleName(), n.name) for n in focused])
 
