@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -19,7 +20,10 @@
 #include <QWindow>
 
 #include "platform/image/image.h"
+#include "backends/qt/accessibility.h"
+#include "backends/qt/colours.h"
 #include "backends/qt/controls.h"
+#include "platform/runtime/accessible.h"
 #include "platform/runtime/backend.h"
 
 namespace rt::qt {
@@ -176,11 +180,11 @@ NativeWindow::NativeWindow(Window& window, WindowHost& host) : QWidget(nullptr),
     base_width_ = std::max(1, (letters / 26 + 1) / 2);
     base_height_ = std::max(1, metrics.height());
 
-    // A gray window has the style's button-face background, any other a white one.
-    QPalette palette = this->palette();
-    if (!d.gray) palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    // A gray window has the scheme's button-face background, any other a
+    // white one with a light palette, whatever the scheme (colours.h).
+    setPalette(WindowPalette(d.gray));
     setAutoFillBackground(true);
+    InstallAccessibility();
 
     if (!d.icon.empty()) {
         QPixmap icon = host_.resource_pixmap(d.icon);
@@ -224,6 +228,7 @@ void NativeWindow::create_control(int n)
         if (d.color) label->set_colour(ToQColor(*d.color));
         if (d.background) {
             label->set_fill(ToQColor(*d.background));
+            if (!d.color) label->set_colour(TextColourOn(ToQColor(*d.background)));
         } else if (!d.transparent) {
             label->set_fill(palette().color(QPalette::Window));
         }
@@ -384,9 +389,15 @@ void NativeWindow::create_control(int n)
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, ToQColor(*d.color));
     }
-    if (d.background && (v.line || v.text || d.kind == ControlKind::List || d.kind == ControlKind::Spin))
+    // A background comes with a text colour that stands out from it.
+    if (d.background && (v.line || v.text || d.kind == ControlKind::List || d.kind == ControlKind::Spin)) {
         palette.setColor(QPalette::Base, ToQColor(*d.background));
-    if (d.background && d.kind == ControlKind::Button) palette.setColor(QPalette::Button, ToQColor(*d.background));
+        if (!d.color) palette.setColor(QPalette::Text, TextColourOn(ToQColor(*d.background)));
+    }
+    if (d.background && d.kind == ControlKind::Button) {
+        palette.setColor(QPalette::Button, ToQColor(*d.background));
+        if (!d.color) palette.setColor(QPalette::ButtonText, TextColourOn(ToQColor(*d.background)));
+    }
     w->setPalette(palette);
     if (IsStatic(d.kind)) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetNoFocus(w);
@@ -698,7 +709,9 @@ void NativeWindow::open(NativeWindow* owner)
         apply_geometry(n);
         apply_tooltip(n);
         apply_picture(n);
+        make_accessible(n);
     }
+    apply_accessible_names();
     apply_title();
     apply_placement();
 
@@ -745,8 +758,38 @@ void NativeWindow::apply(const WindowChanges& changes)
     }
     if (changes.window & ChangedTitle) apply_title();
     if (changes.window & ChangedPlacement) apply_placement();
+    if (!changes.controls.empty()) apply_accessible_names();
     --applying_;
     if (focused_changed) show_focus();
+}
+
+// ---------------------------------------------------------------------------
+// What a screen reader finds (accessibility.h)
+
+void NativeWindow::make_accessible(int n)
+{
+    ControlView& v = views_[static_cast<std::size_t>(n - 1)];
+    // Reported as focusable. Tab and the mouse still leave Qt's focus alone:
+    // the window takes Tab (focusNextPrevChild) and no widget takes focus
+    // on a click; the runtime sets the focus.
+    if (CanTakeFocus(v.kind)) v.keys->setFocusPolicy(Qt::TabFocus);
+}
+
+void NativeWindow::apply_accessible_names()
+{
+    for (int n = 1; n <= static_cast<int>(views_.size()); ++n) {
+        ControlView& v = views_[static_cast<std::size_t>(n - 1)];
+        const QString name = ToQString(AccessibleName(window_, n));
+        QWidget* named[] = {v.widget, v.keys, nullptr};
+        if (auto* combo = qobject_cast<QComboBox*>(v.widget)) named[2] = combo->view(); // its popup list
+        for (QWidget* w : named)
+            if (w && w->accessibleName() != name) w->setAccessibleName(name);
+        // An image's text (the preview's page) is what it offers to read.
+        if (v.kind == ControlKind::Image) {
+            const QString text = ToQString(window_.control(n).text);
+            if (v.widget->accessibleDescription() != text) v.widget->setAccessibleDescription(text);
+        }
+    }
 }
 
 QWidget* NativeWindow::focus_target() const

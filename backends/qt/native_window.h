@@ -114,6 +114,10 @@ private:
     void apply_picture(int control);
     void apply_mouse_transparency(int control);
     void apply_title();
+    // Accessibility: a focusable control's widget reported as such, and
+    // every control's name (and an image's text) from the runtime.
+    void make_accessible(int control);
+    void apply_accessible_names();
     void apply_placement();
     // `wanted` (pixels) kept within reach: no larger than the available area
     // of its screen (unless the design or the minimum size is), and moved

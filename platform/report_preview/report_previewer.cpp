@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/fixed_string.h"
+#include "platform/base/text.h"
 #include "platform/report_preview/report_controller.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/procedure_frame.h"
@@ -114,6 +115,7 @@ WindowDescription PreviewDescription(const ReportPreviewer& previewer, int page_
     canvas.name = "?CANVAS";
     canvas.kind = ControlKind::Image;
     canvas.at = {kCanvasMargin, kCanvasTop, kWindowWidth - 2 * kCanvasMargin, kWindowHeight - kCanvasTop - kCanvasMargin};
+    canvas.accessible_name = "Page"; // its text: the texts of the pages on display
 
     d.controls = {
         print,
@@ -171,6 +173,33 @@ void Blit(Image& canvas, const Image& image, int x, int y)
         auto* to = canvas.rgba.data() + (static_cast<std::size_t>(cy) * canvas.width + x + first) * 4;
         std::copy(from, from + static_cast<std::size_t>(last - first) * 4, to);
     }
+}
+
+// The texts of a page as lines to read, top to bottom and left to right: a
+// text that starts above the middle of the line's first text joins that line.
+std::string PageText(const report::Page& page)
+{
+    std::vector<const report::DrawItem*> texts;
+    for (const report::DrawItem& item : page.items)
+        if (item.kind == report::DrawKind::Text && !TrimBlanks(item.text).empty()) texts.push_back(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const report::DrawItem* a, const report::DrawItem* b) {
+        return a->rect.y < b->rect.y;
+    });
+    std::string text;
+    for (std::size_t first = 0; first < texts.size();) {
+        const int middle = texts[first]->rect.y + texts[first]->rect.height / 2;
+        std::size_t end = first + 1;
+        while (end < texts.size() && texts[end]->rect.y < middle) ++end;
+        std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(first), texts.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const report::DrawItem* a, const report::DrawItem* b) { return a->rect.x < b->rect.x; });
+        if (!text.empty()) text += '\n';
+        for (std::size_t i = first; i < end; ++i) {
+            if (i > first) text += ' ';
+            text += TrimBlanks(texts[i]->text);
+        }
+        first = end;
+    }
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -541,7 +570,18 @@ private:
     int drawn_zoom_ = 0; // the zoom of the pages on display; 0 before the first picture
 };
 
-void ReportPreviewer::Session::ShowCanvas() { window_.set_picture(canvas_, owner_.canvas_image_); }
+void ReportPreviewer::Session::ShowCanvas()
+{
+    window_.set_picture(canvas_, owner_.canvas_image_);
+    // What the pages on display say, for a screen reader.
+    std::string text;
+    const int last = std::min(page_count_, owner_.CURRENTPAGE + owner_.PAGESACROSS * owner_.PAGESDOWN - 1);
+    for (int number = owner_.CURRENTPAGE; owner_.canvas_image_ && number <= last; ++number) {
+        if (!text.empty()) text += "\n\n";
+        text += PageText(pages_.at(static_cast<std::size_t>(number - 1)));
+    }
+    window_.set(canvas_, Property::Text, text);
+}
 
 // ---------------------------------------------------------------------------
 // ReportPreviewer

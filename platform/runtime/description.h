@@ -136,6 +136,9 @@ struct ControlDescription {
     std::string value{};               // radio: value stored when chosen; check: value when on ("1")
     std::string off_value = "0";       // check: value when off
     std::string icon{};                // icon or image resource name ("Graphics\\Clear.ico")
+    // What a screen reader calls the control when its prompt, text or
+    // layout does not tell ("" = worked out: accessible.h).
+    std::string accessible_name{};
 };
 
 struct WindowDescription {

@@ -32,10 +32,13 @@ rt::ControlDescription Button(std::string name, std::string text, std::string ic
     return c;
 }
 
-rt::ControlDescription HeaderEntry(std::string name, std::string variable, rt::Rect at)
+// The header lines have no prompt of their own (the group box's caption
+// stands over both): their names tell them apart for a screen reader.
+rt::ControlDescription HeaderEntry(std::string name, std::string variable, rt::Rect at, std::string accessible_name)
 {
     rt::ControlDescription c;
     c.name = std::move(name);
+    c.accessible_name = std::move(accessible_name);
     c.kind = rt::ControlKind::Entry;
     c.picture = "s255";
     c.variable = std::move(variable);
@@ -89,8 +92,8 @@ rt::WindowDescription QuickWindow()
         Button("?CANCEL", "&Cancel", "WACANCEL.ICO", "Cancel Operation", "Cancel Operation", {150, 70, 49, 14}),
         panel,
         group,
-        HeaderEntry("?G:HEADER1", "G:HEADER1", {11, 36, 270, 10}),
-        HeaderEntry("?G:HEADER2", "G:HEADER2", {11, 49, 270, 10}),
+        HeaderEntry("?G:HEADER1", "G:HEADER1", {11, 36, 270, 10}, "Header line 1"),
+        HeaderEntry("?G:HEADER2", "G:HEADER2", {11, 49, 270, 10}, "Header line 2"),
         prompt,
         year,
     };
