@@ -31,10 +31,10 @@
 namespace quorva {
 
 struct CalculationInputs {
-    CalculatorInputs amounts;                // per entered period, and the dependants
-    char periodType = 'M';                   // 'D', 'W', 'M' or 'A'
-    std::int16_t times = 1;                  // T: periods the amounts cover
-    std::uint8_t ageBand = 1;                // 1 under 65, 2 65 or older, 3 75 or older
+    CalculatorInputs amounts;                 // per entered period, and the dependants
+    char periodType = 'M';                    // 'D', 'W', 'M' or 'A'
+    std::int16_t times = 1;                   // T: periods the amounts cover
+    std::uint8_t ageBand = 1;                 // 1 under 65, 2 65 or older, 3 75 or older
     TaxYearColumns taxYears = kShownTaxYears; // the year of each column, newest first
 };
 
@@ -47,7 +47,7 @@ struct TaxYearFigures {
     rt::Money11 payeRounded;     // PAYE to cents
     rt::Money11 taxCreditPeriod; // the part of the periods' tax the medical credit removes, whole units
     rt::Money11 nettCashIncome;
-    rt::Money11 nettIncome;      // shown as "Nett Salary"
+    rt::Money11 nettIncome; // shown as "Nett Salary"
 
     // Working values.
     std::int16_t periodsPerYear = 0; // P
@@ -58,7 +58,7 @@ struct TaxYearFigures {
     double primaryRebate = 0;
     double secondaryRebate = 0;
     double tertiaryRebate = 0;
-    double annualTax = 0;            // after the rebates and the medical credit
+    double annualTax = 0; // after the rebates and the medical credit
     rt::Money11 periodTaxBeforeCredit;
     rt::Money11 medicalCreditAnnual; // 0.00 without dependants
 };

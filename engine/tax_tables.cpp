@@ -119,7 +119,8 @@ constexpr TaxYearLaw kTaxYearLaws[] = {
 
 const TaxYearLaw* Find(std::int16_t year, std::span<const TaxYearLaw> laws)
 {
-    const auto found = std::find_if(laws.begin(), laws.end(), [year](const TaxYearLaw& law) { return law.year == year; });
+    const auto found =
+        std::find_if(laws.begin(), laws.end(), [year](const TaxYearLaw& law) { return law.year == year; });
     return found == laws.end() ? nullptr : &*found;
 }
 
