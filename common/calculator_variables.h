@@ -3,6 +3,8 @@
 // choices, the three tax-year result columns and the working values of the
 // recalculation. The calculator window binds its controls to these; the
 // recalculation (engine/recalculate.h) reads the inputs and writes the rest.
+// Beside them, two lists that several places read: the tax years shown and
+// the ten entered amounts.
 //
 // Columns: element [0] is the newest tax year shown (kShownTaxYears[0]),
 // [2] the oldest. Amounts are rt::Money11 (up to 999,999,999.99); a result
