@@ -79,7 +79,8 @@ std::span<const TaxYearLaw> TaxYearLaws();
 
 // The law of `year`: its own record in `laws`, or when it has none the
 // record of `fallbackYear`. The defaults are the program's records and its
-// newest shown year; a test may hand in a list of its own.
+// newest shown year (which the records must hold); a test may hand in a
+// list of its own.
 const TaxYearLaw& TaxYearLawOf(std::int16_t year, std::span<const TaxYearLaw> laws = TaxYearLaws(),
                                std::int16_t fallbackYear = kShownTaxYears[0]);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Money arithmetic beyond Money's own sums, differences and whole-number
 // products: a per cent of an amount, and a double rounded to whole units.
-// Each names its rounding. Nothing here keeps state or allocates.
+// Each names its rounding. Nothing here allocates.
 //
 // Example: 18 per cent of the amount 200000.25 is the exact 36000.045,
 // which rounds half away from zero to 36000.05 (the double product lies
