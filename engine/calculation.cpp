@@ -44,6 +44,14 @@ std::int16_t PeriodsPerYear(char periodType)
     return PeriodsPerYear(kDefaultPeriodType);
 }
 
+bool IsPeriodType(char letter)
+{
+    for (const PeriodKind& kind : kPeriodKinds) {
+        if (kind.letter == letter) return true;
+    }
+    return false;
+}
+
 CalculationResult Calculate(const CalculationInputs& inputs, const LeapYearHelper& leap)
 {
     const CalculatorInputs& in = inputs.amounts;

@@ -74,5 +74,7 @@ CalculationResult Calculate(const CalculationInputs& inputs, const LeapYearHelpe
 // Periods per year of a period-type letter: 365 'D', 52 'W', 12 'M', 1 'A';
 // any other letter counts as 'M'.
 std::int16_t PeriodsPerYear(char periodType);
+// True for the four period-type letters 'D', 'W', 'M' and 'A'.
+bool IsPeriodType(char letter);
 
 } // namespace quorva

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/calculator_variables.h"
+#include "engine/calculation.h"
 #include "engine/leap_year.h"
 #include "engine/recalculate.h"
 
@@ -74,7 +75,7 @@ IncomeCalcVariables ReadRequest(const nlohmann::json& request)
             v.L_AGERANGE = static_cast<std::uint8_t>(ReadInteger(value, key, 1, 3));
         } else if (key == "period") {
             const std::string letter = value.is_string() ? value.get<std::string>() : std::string();
-            if (letter != "D" && letter != "W" && letter != "M" && letter != "A") {
+            if (letter.size() != 1 || !IsPeriodType(letter[0])) {
                 throw Refused{"period: expected \"D\", \"W\", \"M\" or \"A\""};
             }
             v.L_PERIODTYPE = letter;
