@@ -3,13 +3,17 @@
 // choices, the three tax-year result columns and the working values of the
 // recalculation. The calculator window binds its controls to these; the
 // recalculation (engine/recalculate.h) reads the inputs and writes the rest.
+// Beside them, two lists that several places read: the tax years shown and
+// the ten entered amounts.
 //
-// Columns: element [0] is the newest tax year (2024), [2] the oldest (2022).
-// Amounts are rt::Money11 (up to 999,999,999.99); a result that cannot fit
-// is held in the money overflow state (see platform/decimal/decimal.h).
+// Columns: element [0] is the newest tax year shown (kShownTaxYears[0]),
+// [2] the oldest. Amounts are rt::Money11 (up to 999,999,999.99); a result
+// that cannot fit is held in the money overflow state (see
+// platform/decimal/decimal.h).
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/base/fixed_string.h"
 #include "platform/decimal/decimal.h"
@@ -17,6 +21,20 @@
 namespace quorva {
 
 inline constexpr int kTaxYearColumns = 3;
+
+// The tax year of each column, newest first.
+using TaxYearColumns = std::array<std::int16_t, kTaxYearColumns>;
+
+// The tax years the calculator shows, newest first: the one list of them.
+// The window's title and column heads, the newest year G_TAXYEAR, the
+// report filter's year range, the recalc tool's columns and the year whose
+// law serves a year without a record of its own (engine/tax_tables.h) are
+// all derived from it. A year shown needs its record in engine/tax_tables.cpp.
+inline constexpr TaxYearColumns kShownTaxYears = {2024, 2023, 2022};
+
+static_assert(kShownTaxYears[0] >= 1000 && kShownTaxYears[0] <= 9999, "G_TAXYEAR holds the year in 4 characters");
+static_assert(kShownTaxYears[1] == kShownTaxYears[0] - 1 && kShownTaxYears[2] == kShownTaxYears[1] - 1,
+              "the columns show consecutive years");
 
 // The inputs group, one record, every field cleared at the start; all
 // amounts are per entered period. The four amounts without a control stay
@@ -39,6 +57,27 @@ struct CalculatorInputs {
     rt::Money11 L_NONTAXABLE;        // non-taxable income (no control)
 };
 
+// The ten entered amounts, in the window's order: the variable their amount
+// spin shows, the name the recalc tool reads them by and the input itself.
+struct AmountInput {
+    std::string_view variable;
+    std::string_view key;
+    rt::Money11 CalculatorInputs::*member;
+};
+
+inline constexpr AmountInput kAmountInputs[] = {
+    {"L:MONTHLYSALARY", "salary", &CalculatorInputs::L_MONTHLYSALARY},
+    {"L:OTHERTAXABLE", "commission", &CalculatorInputs::L_OTHERTAXABLE},
+    {"L:OVERTIME", "overtime", &CalculatorInputs::L_OVERTIME},
+    {"L:FRINGEBENEFITS", "fringe", &CalculatorInputs::L_FRINGEBENEFITS},
+    {"L:ALLOTHER", "bonus", &CalculatorInputs::L_ALLOTHER},
+    {"L:ALLTRAVEL", "travel", &CalculatorInputs::L_ALLTRAVEL},
+    {"L:PROVIDEDVEHICLE", "vehicle", &CalculatorInputs::L_PROVIDEDVEHICLE},
+    {"L:CONTRPENSION", "pension", &CalculatorInputs::L_CONTRPENSION},
+    {"L:CONTRRETIREMENT", "retirement", &CalculatorInputs::L_CONTRRETIREMENT},
+    {"L:CONTRMEDEMPE", "medical", &CalculatorInputs::L_CONTRMEDEMPE},
+};
+
 using MoneyColumns = std::array<rt::Money11, kTaxYearColumns>;
 using RealColumns = std::array<double, kTaxYearColumns>;
 
@@ -48,7 +87,7 @@ struct IncomeCalcVariables {
     rt::FixedString<1> L_PERIODTYPE;        // "D", "W", "M" or "A"; one blank at start
     std::int16_t L_PERIODCALC = 1;          // "Times": periods the amounts cover
     std::uint8_t L_AGERANGE = 0;            // 1 under 65, 2 65 or older, 3 75 or older
-    std::array<std::int16_t, kTaxYearColumns> L_TAXYEARS{0, 0, 0};
+    TaxYearColumns L_TAXYEARS{0, 0, 0};
 
     // Result columns.
     MoneyColumns L_TAXABLEINCOME{};

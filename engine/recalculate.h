@@ -1,41 +1,35 @@
 #pragma once
-// The calculation routine: turns the calculator's inputs into the figures of
-// its three tax-year columns (taxable income, allowable deductions, UIF,
-// PAYE, medical tax credit, nett cash income and nett salary), all for the
-// entered periods. It reads the inputs, writes every result column and
-// working value, and touches no window: the caller (the calculator window)
-// redisplays its controls after the call.
+// The calculation routine of the calculator procedure, and the one road
+// from the calculator's variables to the calculation (engine/calculation.h)
+// and back: the calculator window and the recalc tool both go through here.
 //
-// It reads G_TAXYEAR (the newest year, for the leap-year test of daily
-// periods) and the column years in L_TAXYEARS, both set up by the calculator.
-//
-// Choices:
-//   - A period type other than "D", "W", "M" and "A" (a blank before the
-//     calculator's set-up) is taken as "M", the calculator's default.
-//   - L_PERIODCALC ("Times") is 1 or more; the calculator's spin keeps it so.
-//   - Every amount is worked out in money amounts of 18 digits (and decimal
-//     work values for the UIF quotients), with the same roundings at the
-//     same steps as the 11-digit amounts, so a sum that does not fit 11
-//     digits (a taxable income of several very large amounts, a daily
-//     amount over 366 days) never wraps or loses digits on its way to a
-//     result that does fit. A result column that cannot hold its value is
-//     left in the money overflow state (overflow() true), for the window to
-//     show instead of a number; so are the working values that do not fit.
-//     An input amount in the overflow state makes the results it feeds
-//     overflow too.
+// RECALCULATE reads the inputs of the variables (the amounts, the period
+// type and Times, the age band and the column years L_TAXYEARS), runs the
+// calculation and writes every result column and working value back. It
+// touches no window: the caller (the calculator window) redisplays its
+// controls after the call.
 
 #include <cstdint>
 
 #include "common/calculator_variables.h"
+#include "engine/calculation.h"
 #include "engine/leap_year.h"
 
 namespace quorva {
 
+// What the calculator's set-up gives its variables before the first
+// recalculation: period "M", age band 1 (under 65) and the shown tax years
+// (kShownTaxYears) in the columns. The rest stays as it is.
+void SetUpCalculatorVariables(IncomeCalcVariables& v);
+
+// The calculation's inputs as the variables hold them.
+CalculationInputs CalculationInputsOf(const IncomeCalcVariables& v);
+
+// Writes the result into the variables: the result columns, and the
+// working values (those of one value, of the last column).
+void StoreCalculation(const CalculationResult& result, IncomeCalcVariables& v);
+
 // Returns 0 always. The caller redisplays the window.
 std::uint8_t RECALCULATE(IncomeCalcVariables& v, const LeapYearHelper& leap);
-
-// Periods per year of a period-type letter: 365 "D", 52 "W", 12 "M", 1 "A";
-// any other letter counts as "M".
-std::int16_t PeriodsPerYear(char periodType);
 
 } // namespace quorva

@@ -1,21 +1,32 @@
 #pragma once
-// Tax law as data: the income-tax brackets and age rebates of the tax years
-// 2019 to 2024, the monthly medical tax credits of the calculator's three
-// columns, and the UIF and fringe-benefit inclusion figures. Formulas read
-// these tables; no rate or threshold lives in formula code.
+// Tax law as data: one record per tax year holding everything the engine
+// reads of that year's law (the seven income-tax brackets with their rates,
+// the age rebates, the monthly medical tax credits, the UIF ceiling and
+// contribution rate and the inclusion rate of travel allowance and vehicle
+// value), with where its figures come from. Formulas read these records; no
+// rate, threshold, rebate, credit or ceiling lives in formula code.
 //
-// The table loaders append one year's seven bracket rows to a tax call's
-// bracket queue; a year outside 2019 to 2023 gets the 2024 table and rebates.
+// A year without a record of its own gets the law of the newest year the
+// calculator shows (kShownTaxYears[0], common/calculator_variables.h).
+//
+// Adding a tax year: its record in kTaxYearLaws (tax_tables.cpp) and the year
+// at the head of kShownTaxYears. Nothing else names a year.
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
+#include "common/calculator_variables.h"
 #include "platform/base/queue.h"
 #include "platform/decimal/decimal.h"
 
 namespace quorva {
 
-// One row of a tax call's bracket queue TTQ; annual amounts in whole units.
+inline constexpr int kBracketRows = 7;
+
+// One row of a year's bracket table, and the record of a tax call's bracket
+// queue TTQ; annual amounts in whole units.
 struct TaxBracket {
     double TTQ_LOWER = 0;   // lowest income of the row, inclusive; 0 in row 1
     double TTQ_UPPER = 0;   // highest income, inclusive; 0 in the open-ended top row
@@ -23,42 +34,62 @@ struct TaxBracket {
     double TTQ_PERCENT = 0; // marginal rate in per cent, on the income above TTQ_LOWER - 1
 };
 
-inline constexpr int kBracketRows = 7;
-
 // Room for one table inline: loading a year's brackets allocates nothing.
 using TaxBracketQueue = rt::Queue<TaxBracket, kBracketRows>;
 
-// Bounds and fixed amount of one bracket row; the rate comes from the
-// row's position (one set of seven rates serves every table).
-struct BracketBounds {
-    double lower;
-    double upper; // 0 in the open-ended top row
-    double amount;
-};
+using BracketTable = std::array<TaxBracket, kBracketRows>;
 
-struct TaxTable {
-    std::array<BracketBounds, kBracketRows> rows;
-};
-
-// Annual rebates of one tax year, whole units.
-struct RebateRow {
-    std::int16_t year;
+// Annual rebates, whole units.
+struct Rebates {
     double primary;
     double secondary;
     double tertiary;
 };
 
-// The marginal rate of each row, in per cent.
-extern const std::array<double, kBracketRows> kBracketPercent;
+// Monthly medical tax credits.
+struct MedicalCredits {
+    double first_dependant;      // one dependant
+    double first_two_dependants; // two dependants together
+    double each_further;         // each dependant beyond two
+};
 
-extern const TaxTable kTaxTable2019And2020;
-extern const TaxTable kTaxTable2021;
-extern const TaxTable kTaxTable2022;
-extern const TaxTable kTaxTable2023;
-extern const TaxTable kTaxTable2024;
+// An exact decimal figure of the law: units / 10^places. Example: 212544.00
+// is {21254400, 2}, 0.8 is {8, 1}.
+struct LawFigure {
+    long long units;
+    int places;
+    rt::Decimal value() const { return rt::Decimal::from_units(units, places); }
+    friend bool operator==(const LawFigure&, const LawFigure&) = default;
+};
 
-// The loaders: each appends its year's seven rows to TTQ, row 1 first, and
-// touches nothing else. 2019 and 2020 append the same rows.
+struct TaxYearLaw {
+    std::int16_t year;
+    const char* source; // where the figures come from
+    BracketTable brackets;
+    Rebates rebates;
+    // None for a year before the calculator's first column: nothing reads them.
+    std::optional<MedicalCredits> medical_credits;
+    LawFigure uif_annual_ceiling;       // the most of a year's income that UIF is taken from
+    LawFigure uif_contribution_rate;    // the employee's share of that income
+    LawFigure allowance_inclusion_rate; // the taxed part of travel allowance and vehicle value
+};
+
+// The records, oldest year first.
+std::span<const TaxYearLaw> TaxYearLaws();
+
+// The law of `year`: its own record in `laws`, or when it has none the
+// record of `fallbackYear`. The defaults are the program's records and its
+// newest shown year (which the records must hold); a test may hand in a
+// list of its own.
+const TaxYearLaw& TaxYearLawOf(std::int16_t year, std::span<const TaxYearLaw> laws = TaxYearLaws(),
+                               std::int16_t fallbackYear = kShownTaxYears[0]);
+
+// Appends `law`'s seven bracket rows to TTQ, row 1 first, and touches
+// nothing else.
+void LoadTaxTable(const TaxYearLaw& law, TaxBracketQueue& TTQ);
+
+// The loaders by their routine names: each appends its year's seven rows.
+// 2019 and 2020 append the same rows.
 void LOADTAXTABLE2019(TaxBracketQueue& TTQ);
 void LOADTAXTABLE2020(TaxBracketQueue& TTQ);
 void LOADTAXTABLE2021(TaxBracketQueue& TTQ);
@@ -66,28 +97,9 @@ void LOADTAXTABLE2022(TaxBracketQueue& TTQ);
 void LOADTAXTABLE2023(TaxBracketQueue& TTQ);
 void LOADTAXTABLE2024(TaxBracketQueue& TTQ);
 
-// Runs the loader of `year` (2019 to 2023 their own, any other year 2024's).
-void LoadTaxTableOfYear(std::int16_t year, TaxBracketQueue& TTQ);
-// The rebates of `year` by the same rule.
-const RebateRow& RebatesOfYear(std::int16_t year);
-
-// Monthly medical tax credits of one calculator column.
-struct MedicalCreditRow {
-    std::int16_t year;            // the tax year the column holds
-    double first_dependant;       // one dependant
-    double first_two_dependants;  // two dependants together
-    double each_further;          // each dependant beyond two
-};
 inline constexpr int kMonthsPerYear = 12;
-// Column 1 (index 0) is the newest year.
-extern const std::array<MedicalCreditRow, 3> kMedicalCreditByColumn;
-// The annual credit of column `column` (0-based) for `dependants` (> 0).
-double AnnualMedicalCredit(int column, unsigned dependants);
-
-// UIF: the annual ceiling of the contribution base and the contribution
-// rate; travel allowance and vehicle value are taxed at the inclusion rate.
-const rt::Decimal& UifAnnualCeiling();       // 212544.00
-const rt::Decimal& UifContributionRate();    // 0.01
-const rt::Decimal& AllowanceInclusionRate(); // 0.8
+// The annual medical tax credit of `law` for `dependants` (0 gives 0; a
+// year without credits gives 0).
+double AnnualMedicalCredit(const TaxYearLaw& law, unsigned dependants);
 
 } // namespace quorva

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "common/calculator_variables.h"
-#include "common/globals.h"
 #include "engine/calctax.h"
 #include "engine/recalculate.h"
 
@@ -16,12 +15,11 @@ rt::Money11 Amount(const char* text) { return rt::Money11::from_decimal(*rt::Dec
 
 IncomeCalcVariables Inputs(const char* periodType, std::int16_t times)
 {
-    G_TAXYEAR = "2024";
     IncomeCalcVariables v;
+    SetUpCalculatorVariables(v);
     v.L_PERIODTYPE = periodType;
     v.L_PERIODCALC = times;
     v.L_AGERANGE = 2;
-    v.L_TAXYEARS = {2024, 2023, 2022};
     v.inputs.L_DEPENDANTS = 2;
     v.inputs.L_MONTHLYSALARY = Amount("20000.00");
     v.inputs.L_OVERTIME = Amount("1250.50");

@@ -1,17 +1,18 @@
 #include "calculator/window/income_calc_window.h"
 
-#include <charconv>
+#include <string>
 
 #include "common/program/program_globals.h"
 #include "calculator/window/incomecalc.h"
-#include "calculator/window/shell.h"
 #include "common/globals.h"
 #include "engine/recalculate.h"
 #include "platform/base/last_error.h"
+#include "platform/shell/shell.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/table.h"
 #include "report/filter/filter_report.h"
 #include "report/table/rptmem.h"
+#include "report/table/rptmem_fill.h"
 #include "report/table/rptmem_managers.h"
 
 namespace quorva {
@@ -19,22 +20,12 @@ namespace quorva {
 namespace {
 
 constexpr std::string_view kProcedureName = "INCOMECALC";
-constexpr std::string_view kNewestTaxYear = "2024";
 constexpr std::uint8_t kCompleted = 1;
 constexpr char kMonthly = 'M';
 constexpr std::string_view kMonthlyText = "M";
 constexpr std::uint8_t kUnder65 = 1;
 constexpr int kShowNormal = 1;             // SW_SHOWNORMAL
 constexpr unsigned kReadWriteDenyAll = rt::kReadWrite | rt::kDenyAll; // 0x12
-
-int NumberOf(std::string_view text)
-{
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) return 0;
-    int number = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), number);
-    return number;
-}
 
 // The text of a label without its trailing blanks.
 std::string LabelText(rt::Window& window, int control)
@@ -56,28 +47,6 @@ int TimesUpperBound(char periodType)
     }
 }
 
-std::string PeriodText(char periodType, int times)
-{
-    if (periodType == 'A') return "1 Year";
-    const bool one = times == 1;
-    const char* unit = nullptr;
-    switch (periodType) {
-    case 'D': unit = one ? " Day" : " Days"; break;
-    case 'W': unit = one ? " Week" : " Weeks"; break;
-    default: unit = one ? " Month" : " Months"; break;
-    }
-    return std::to_string(times) + unit;
-}
-
-std::string_view AgeText(int ageRange)
-{
-    switch (ageRange) {
-    case 1: return "Under 65";
-    case 2: return "Over 65";
-    default: return "Over 75";
-    }
-}
-
 void IncomeCalcResizerSetup(IncomeCalcResizer& resizer, int strategy, bool minimum_size, bool maximum_size)
 {
     resizer.LayoutResizerSetup(strategy, minimum_size, maximum_size);
@@ -88,7 +57,7 @@ int IncomeCalcWindow::Setup()
 {
     IncomeCalcVariables& v = procedure_.variables;
     ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Enter);
-    G_TAXYEAR = kNewestTaxYear;
+    G_TAXYEAR = std::to_string(kShownTaxYears[0]);
     if (int level = WindowController::Setup()) return level;
     FIRSTFIELD = 1;
     ERRORS = &ProgramErrorReporter;
@@ -100,10 +69,7 @@ int IncomeCalcWindow::Setup()
     FILESOPENED = 1;
     OpenWindow(*procedure_.window);
     procedure_.window->set(0, rt::Property::Buffer, 1);
-    v.L_PERIODTYPE = kMonthlyText;
-    v.L_AGERANGE = kUnder65;
-    const int newest = NumberOf(G_TAXYEAR.view());
-    for (int k = 0; k < kTaxYearColumns; ++k) v.L_TAXYEARS[k] = static_cast<std::int16_t>(newest - k);
+    SetUpCalculatorVariables(v); // Monthly, under 65, the shown tax years
     IncomeCalcResizerSetup(procedure_.resizer, rt::LayoutResizer::ScaleAll, false, false);
     WindowControllerSetResizer(procedure_.resizer);
     RegisterAlertKeys();
@@ -229,33 +195,13 @@ void IncomeCalcWindow::ClearInputs()
 void IncomeCalcWindow::PrepareReportTable()
 {
     const IncomeCalcVariables& v = procedure_.variables;
-    const CalculatorInputs& in = v.inputs;
     rt::FileClose(RPTMEM);
     rt::FileOpen(RPTMEM, kReadWriteDenyAll);
     rt::FileEmpty(RPTMEM);
     if (rt::LastErrorCode() != 0) rt::MessageDialog(rt::LastErrorText());
 
-    const char periodType = v.L_PERIODTYPE.view()[0];
     for (int k = 0; k < kTaxYearColumns; ++k) {
-        RPTMEM_TAXYEAR = v.L_TAXYEARS[k];
-        RPTMEM_AGE = AgeText(v.L_AGERANGE);
-        RPTMEM_PERIOD = PeriodText(periodType, v.L_PERIODCALC);
-        RPTMEM_SALARY = in.L_MONTHLYSALARY;
-        RPTMEM_COMMISSION = in.L_OTHERTAXABLE;
-        RPTMEM_OVERTIME = in.L_OVERTIME;
-        RPTMEM_FRINGEBENEFITS = in.L_FRINGEBENEFITS;
-        RPTMEM_BONUS = in.L_ALLOTHER;
-        RPTMEM_TRAVEL = in.L_ALLTRAVEL;
-        RPTMEM_VEHICLE = in.L_PROVIDEDVEHICLE;
-        RPTMEM_PENSION = in.L_CONTRPENSION;
-        RPTMEM_RETIREMENT = in.L_CONTRRETIREMENT;
-        RPTMEM_MEDICAL = in.L_CONTRMEDEMPE;
-        RPTMEM_DEDUCTIONS = v.L_ALLDEDUCTIONS;
-        RPTMEM_TAXABLEINCOME = v.L_TAXABLEINCOME[k];
-        RPTMEM_PAYE = rt::Money13::from_double(v.TAX_CALC_PAYABLE_MONTHLY[k]);
-        RPTMEM_UIF = v.L_UIF[k];
-        RPTMEM_TAXCREDIT = v.L_TAXCREDITPERIOD[k];
-        RPTMEM_NETINCOME = v.L_NETTCASHINCOME[k];
+        FillRptMemRecord(RptMemBuffer, v, k);
         if (RptMemFileRef != nullptr) rt::FileControllerInsertRecordPlain(*RptMemFileRef);
     }
 }

@@ -43,10 +43,4 @@ private:
 // 1 for anything else.
 int TimesUpperBound(char periodType);
 
-// The report's text for a period: "1 Month", "2 Weeks", "365 Days", "1 Year".
-std::string PeriodText(char periodType, int times);
-
-// The report's text for an age band: "Under 65", "Over 65", "Over 75".
-std::string_view AgeText(int ageRange);
-
 } // namespace quorva

@@ -40,25 +40,6 @@ constexpr const char* kAmountPicture = "N14.2";
 constexpr const char* kResultPicture = "n-14.2";
 constexpr const char* kPayePicture = "n12.2";
 
-// The ten amount inputs, each shown by the amount spin of its name.
-struct AmountInput {
-    std::string_view variable;
-    rt::Money11 CalculatorInputs::*member;
-};
-
-constexpr AmountInput kAmountInputs[] = {
-    {"L:MONTHLYSALARY", &CalculatorInputs::L_MONTHLYSALARY},
-    {"L:OTHERTAXABLE", &CalculatorInputs::L_OTHERTAXABLE},
-    {"L:OVERTIME", &CalculatorInputs::L_OVERTIME},
-    {"L:FRINGEBENEFITS", &CalculatorInputs::L_FRINGEBENEFITS},
-    {"L:ALLOTHER", &CalculatorInputs::L_ALLOTHER},
-    {"L:ALLTRAVEL", &CalculatorInputs::L_ALLTRAVEL},
-    {"L:PROVIDEDVEHICLE", &CalculatorInputs::L_PROVIDEDVEHICLE},
-    {"L:CONTRPENSION", &CalculatorInputs::L_CONTRPENSION},
-    {"L:CONTRRETIREMENT", &CalculatorInputs::L_CONTRRETIREMENT},
-    {"L:CONTRMEDEMPE", &CalculatorInputs::L_CONTRMEDEMPE},
-};
-
 constexpr const char* kSalaryStep = "1000";
 constexpr const char* kAmountStep = "100";
 
@@ -186,10 +167,14 @@ ControlDescription Button(std::string name, std::string text, std::string icon, 
     return c;
 }
 
-rt::WindowDescription BuildDescription()
+rt::WindowDescription BuildDescription(const TaxYearColumns& years)
 {
+    const std::string newest = std::to_string(years[0]);
+    const std::string middle = std::to_string(years[1]);
+    const std::string oldest = std::to_string(years[2]);
+
     rt::WindowDescription w;
-    w.title = "Dorvanel Income Calculator - 2022 - 2024 Tax Year - Dorvanel Technologies";
+    w.title = "Dorvanel Income Calculator - " + oldest + " - " + newest + " Tax Year - Dorvanel Technologies";
     w.width = 481;
     w.height = 237;
     w.font.name = "Arial";
@@ -259,8 +244,8 @@ rt::WindowDescription BuildDescription()
         Prompt("?L:PROVIDEDVEHICLE:PROMPT", "Company Vehicle Value :", {10, 111}),
         Button("?BUTTON3", "", "Graphics\\help3.ico", {109, 111, 14, 10}, kVehicleHelpText),
         vehicle,
-        ColumnHead("?STRING21", "2022", {289, 109, 41, 10}),
-        ColumnHead("?STRING21:2", "2023", {354, 109, 41, 10}),
+        ColumnHead("?STRING21", oldest, {289, 109, 41, 10}),
+        ColumnHead("?STRING21:2", middle, {354, 109, 41, 10}),
         Prompt("?L:CONTRPENSION:PROMPT", "Pension Contributions:", {10, 141}),
         AmountSpin("?L:CONTRPENSION", {124, 141, 57, 10}),
         Prompt("?L:CONTRRETIREMENT:PROMPT", "Retirement Annuity Contributions:", {10, 153}),
@@ -291,7 +276,7 @@ rt::WindowDescription BuildDescription()
         Text("?STRING11:12", "Allowable Deductions", {198, 131}, kBold),
         Result("?L:ALLDEDUCTIONS", "L:ALLDEDUCTIONS", kResultPicture, {332, 131, 68, 10}),
         Text("?STRING11:13", "PAYE", {198, 140, 67, 10}, kBold),
-        ColumnHead("?STRING21:3", "2024", {420, 109, 41, 10}),
+        ColumnHead("?STRING21:3", newest, {420, 109, 41, 10}),
         Result("?L:TAXABLEINCOME_3", "L:TAXABLEINCOME[3]", kResultPicture, {266, 121, 68, 10}),
         Result("?L:ALLDEDUCTIONS:3", "L:ALLDEDUCTIONS", kResultPicture, {266, 131, 68, 10}),
         Result("?TAX:CALC:PAYABLE:MONTHLY_3", "TAX:CALC:PAYABLE:MONTHLY[3]", kPayePicture, {266, 140, 68, 10}),
@@ -315,9 +300,11 @@ rt::WindowDescription BuildDescription()
 
 const rt::WindowDescription& P1_QW()
 {
-    static const rt::WindowDescription description = BuildDescription();
+    static const rt::WindowDescription description = BuildDescription(kShownTaxYears);
     return description;
 }
+
+rt::WindowDescription P1_QWOfYears(const TaxYearColumns& years) { return BuildDescription(years); }
 
 rt::VariableTable P1_QWVariables(IncomeCalcVariables& v)
 {

@@ -28,8 +28,11 @@ inline constexpr std::string_view kMakerEmail = "info@dorvanel.example";
 inline constexpr int kP1QWControlCount = 96;
 inline constexpr int kP1QWBoundCount = 38;
 
-// The description (built once, lives for the whole run).
+// The description (built once, lives for the whole run). Its title and its
+// three column heads name the shown tax years (kShownTaxYears).
 const rt::WindowDescription& P1_QW();
+// The same description for columns of `years` (newest first).
+rt::WindowDescription P1_QWOfYears(const TaxYearColumns& years);
 
 // The calculator's variables that the window's controls show, by name.
 rt::VariableTable P1_QWVariables(IncomeCalcVariables& variables);

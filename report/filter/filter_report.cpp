@@ -1,10 +1,12 @@
 #include "report/filter/filter_report.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/program/program_globals.h"
+#include "common/calculator_variables.h"
 #include "common/globals.h"
 #include "platform/runtime/binding.h"
 #include "platform/runtime/runtime.h"
@@ -46,7 +48,7 @@ rt::ControlDescription HeaderEntry(std::string name, std::string variable, rt::R
     return c;
 }
 
-rt::WindowDescription QuickWindow()
+rt::WindowDescription QuickWindow(const TaxYearColumns& years)
 {
     rt::WindowDescription d;
     d.name = "P18$QUICKWINDOW";
@@ -83,8 +85,8 @@ rt::WindowDescription QuickWindow()
     year.picture = "N04";
     year.variable = "G:REPORTYEAR";
     year.at = {146, 9, 38, 10};
-    year.range_low = "2022";
-    year.range_high = "2024";
+    year.range_low = std::to_string(years.back()); // the oldest shown year
+    year.range_high = std::to_string(years.front());
     year.step = "1";
 
     d.controls = {
@@ -100,26 +102,11 @@ rt::WindowDescription QuickWindow()
     return d;
 }
 
-// The whole-number value of a text, as a 16-bit integer takes it: blanks
-// before it are skipped, a sign may lead, digits are read up to the first
-// other character (so a fraction is dropped), and no digits give 0. The
-// value wraps into 16 bits as a C cast does.
-std::int16_t WholeNumberOf(std::string_view text)
-{
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    if (negative) value = 0u - value;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFu));
-}
-
 } // namespace
 
-const rt::WindowDescription P18_QUICKWINDOW = QuickWindow();
+const rt::WindowDescription P18_QUICKWINDOW = QuickWindow(kShownTaxYears);
+
+rt::WindowDescription P18_QUICKWINDOWOfYears(const TaxYearColumns& years) { return QuickWindow(years); }
 
 void FILTERREPORT()
 {
@@ -148,7 +135,7 @@ void FilterReportWindow::BeforeOpening() { WindowControllerSetToolbar(toolbar_);
 // restores the placement and lets the resizer place the controls for it.
 void FilterReportWindow::AfterOpening()
 {
-    G_REPORTYEAR = WholeNumberOf(G_TAXYEAR.view());
+    G_REPORTYEAR = TaxYearOfText(G_TAXYEAR.view());
     resizer_.LayoutResizerSetup(rt::LayoutResizer::KeepLayout, /*minimum_size=*/true, /*maximum_size=*/false);
     resizer_.LayoutResizerApplyControlDefaults();
     WindowControllerSetResizer(resizer_);

@@ -6,6 +6,7 @@
 // close it. ThreadResponse is then 1 after OK and 2 otherwise. The window's
 // placement is kept in the INI section "FILTERREPORT".
 
+#include "common/calculator_variables.h"
 #include "common/navigator/field_navigator.h"
 #include "platform/runtime/controller.h"
 #include "platform/runtime/description.h"
@@ -17,8 +18,10 @@ void FILTERREPORT();
 
 // The filter window: "Window", 292 x 90 dialog units, centred, gray,
 // resizable, Arial 10; its entries show G:HEADER1 and G:HEADER2 and its
-// spin G:REPORTYEAR.
+// spin G:REPORTYEAR, whose range is the shown tax years (kShownTaxYears).
 extern const rt::WindowDescription P18_QUICKWINDOW;
+// The same window for the tax years `years` (newest first).
+rt::WindowDescription P18_QUICKWINDOWOfYears(const TaxYearColumns& years);
 
 class FilterReportResizer : public rt::LayoutResizer {};
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "common/calculator_variables.h"
-#include "common/globals.h"
 #include "engine/recalculate.h"
 
 namespace {
@@ -54,14 +53,13 @@ TEST(RecalculateAllocations, NoneInAnyRecalculation)
         {"monthly for 365 months", "M", 365, "999999999.99", "999999999.99", 255},
         {"annual, negative", "A", 2, "-5000.00", "0.00", 1},
     };
-    G_TAXYEAR = "2024";
     const LeapYearHelper leap;
     for (const Situation& s : situations) {
         IncomeCalcVariables v;
+        SetUpCalculatorVariables(v);
         v.L_PERIODTYPE = s.periodType;
         v.L_PERIODCALC = s.times;
         v.L_AGERANGE = 2;
-        v.L_TAXYEARS = {2024, 2023, 2022};
         v.inputs.L_DEPENDANTS = s.dependants;
         v.inputs.L_MONTHLYSALARY = Amount(s.salary);
         v.inputs.L_ALLTRAVEL = Amount(s.travel);

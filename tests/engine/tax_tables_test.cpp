@@ -1,7 +1,9 @@
-// The tax law tables and the loaders that put them into a bracket queue.
+// The law of each tax year and the loaders that put its brackets into a
+// bracket queue.
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ std::vector<TaxBracket> Loaded(void (*loader)(TaxBracketQueue&))
 std::vector<TaxBracket> LoadedForYear(std::int16_t year)
 {
     TaxBracketQueue TTQ;
-    LoadTaxTableOfYear(year, TTQ);
+    LoadTaxTable(TaxYearLawOf(year), TTQ);
     return {TTQ.rows().begin(), TTQ.rows().end()};
 }
 
@@ -95,7 +97,7 @@ TEST(TaxTables, YearsOutside2019To2023UseThe2024TableAndRebates)
     const auto table2024 = Loaded(LOADTAXTABLE2024);
     for (std::int16_t year : {2024, 2025, 2018, 0, -1}) {
         EXPECT_TRUE(SameRows(LoadedForYear(year), table2024)) << year;
-        const RebateRow& rebates = RebatesOfYear(year);
+        const Rebates& rebates = TaxYearLawOf(year).rebates;
         EXPECT_EQ(rebates.primary, 17235);
         EXPECT_EQ(rebates.secondary, 9444);
         EXPECT_EQ(rebates.tertiary, 3145);
@@ -107,8 +109,8 @@ TEST(TaxTables, YearsOutside2019To2023UseThe2024TableAndRebates)
 TEST(TaxTables, Years2019And2020ShareBracketsButNotRebates)
 {
     EXPECT_TRUE(SameRows(LoadedForYear(2019), LoadedForYear(2020)));
-    const RebateRow& r2019 = RebatesOfYear(2019);
-    const RebateRow& r2020 = RebatesOfYear(2020);
+    const Rebates& r2019 = TaxYearLawOf(2019).rebates;
+    const Rebates& r2020 = TaxYearLawOf(2020).rebates;
     EXPECT_EQ(r2019.primary, 14067);
     EXPECT_EQ(r2019.secondary, 7713);
     EXPECT_EQ(r2019.tertiary, 2574);
@@ -117,21 +119,46 @@ TEST(TaxTables, Years2019And2020ShareBracketsButNotRebates)
     EXPECT_EQ(r2020.tertiary, 2601);
 }
 
-TEST(MedicalCredits, AnnualCreditsByColumnAndDependants)
+TEST(MedicalCredits, AnnualCreditsByYearAndDependants)
 {
     struct Row {
-        int column;
+        std::int16_t year;
         unsigned dependants;
         double annual;
     };
     const Row rows[] = {
-        {0, 1, 4368}, {0, 2, 8736}, {0, 3, 11688}, {0, 255, 755592},
-        {1, 1, 4164}, {1, 2, 8328}, {1, 3, 11136}, {1, 255, 718752},
-        {2, 1, 3984}, {2, 2, 7968}, {2, 3, 10656}, {2, 255, 688032},
+        {2024, 0, 0}, {2024, 1, 4368}, {2024, 2, 8736}, {2024, 3, 11688}, {2024, 255, 755592},
+        {2023, 1, 4164}, {2023, 2, 8328}, {2023, 3, 11136}, {2023, 255, 718752},
+        {2022, 1, 3984}, {2022, 2, 7968}, {2022, 3, 10656}, {2022, 255, 688032},
+        {2021, 3, 0}, // no credits recorded for a year before the first column
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(AnnualMedicalCredit(row.column, row.dependants), row.annual)
-            << "column " << row.column << ", " << row.dependants << " dependants";
+        EXPECT_EQ(AnnualMedicalCredit(TaxYearLawOf(row.year), row.dependants), row.annual)
+            << row.year << ", " << row.dependants << " dependants";
+    }
+}
+
+// Every year the calculator shows has a whole record of its own: no shown
+// column runs on another year's law or without its credits.
+TEST(TaxYearLaws, EveryShownYearHasItsOwnFullRecord)
+{
+    for (std::int16_t year : kShownTaxYears) {
+        const TaxYearLaw& law = TaxYearLawOf(year);
+        EXPECT_EQ(law.year, year);
+        EXPECT_TRUE(law.medical_credits.has_value()) << year;
+        EXPECT_NE(std::string(law.source), "") << year;
+    }
+}
+
+TEST(TaxYearLaws, RecordsRunOldestToNewestOncePerYearWithTheCalculatorsFigures)
+{
+    const auto laws = TaxYearLaws();
+    ASSERT_EQ(laws.size(), 6u);
+    for (std::size_t i = 0; i < laws.size(); ++i) {
+        EXPECT_EQ(laws[i].year, 2019 + static_cast<int>(i));
+        EXPECT_EQ(laws[i].uif_annual_ceiling.value(), *rt::Decimal::parse("212544.00"));
+        EXPECT_EQ(laws[i].uif_contribution_rate.value(), *rt::Decimal::parse("0.01"));
+        EXPECT_EQ(laws[i].allowance_inclusion_rate.value(), *rt::Decimal::parse("0.8"));
     }
 }
 

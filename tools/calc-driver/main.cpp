@@ -33,7 +33,7 @@
 #include <string>
 
 #include "calculator/window/program_main.h"
-#include "calculator/window/shell.h"
+#include "platform/shell/shell.h"
 #include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 #include "tools/calc-driver/runner.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <utility>
 
-#include "calculator/window/shell.h"
+#include "platform/shell/shell.h"
 #include "platform/runtime/runtime.h"
 #include "platform/table/view.h"
 #include "report/table/rptmem.h"

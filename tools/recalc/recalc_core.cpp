@@ -1,38 +1,18 @@
 #include "tools/recalc/recalc_core.h"
 
-#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "common/calculator_variables.h"
-#include "common/globals.h"
+#include "engine/calculation.h"
 #include "engine/leap_year.h"
 #include "engine/recalculate.h"
 
 namespace quorva {
 
 namespace {
-
-constexpr std::int16_t kNewestTaxYear = 2024;
-
-struct AmountKey {
-    const char* key;
-    rt::Money11 CalculatorInputs::*field;
-};
-constexpr std::array<AmountKey, 10> kAmountKeys = {{
-    {"salary", &CalculatorInputs::L_MONTHLYSALARY},
-    {"commission", &CalculatorInputs::L_OTHERTAXABLE},
-    {"overtime", &CalculatorInputs::L_OVERTIME},
-    {"fringe", &CalculatorInputs::L_FRINGEBENEFITS},
-    {"bonus", &CalculatorInputs::L_ALLOTHER},
-    {"travel", &CalculatorInputs::L_ALLTRAVEL},
-    {"vehicle", &CalculatorInputs::L_PROVIDEDVEHICLE},
-    {"pension", &CalculatorInputs::L_CONTRPENSION},
-    {"retirement", &CalculatorInputs::L_CONTRRETIREMENT},
-    {"medical", &CalculatorInputs::L_CONTRMEDEMPE},
-}};
 
 // A refused request; the text names the field. It may quote any text of the
 // request, NUL included, so it is kept whole rather than as what() would
@@ -74,17 +54,15 @@ long long ReadInteger(const nlohmann::json& value, const std::string& key, long 
 IncomeCalcVariables ReadRequest(const nlohmann::json& request)
 {
     if (!request.is_object()) throw Refused{"request: expected a JSON object"};
-    IncomeCalcVariables v;
-    v.L_PERIODTYPE = "M";
-    v.L_PERIODCALC = 1;
-    v.L_AGERANGE = 1;
+    IncomeCalcVariables v; // Times 1
+    SetUpCalculatorVariables(v);
     for (auto it = request.begin(); it != request.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& value = it.value();
         bool known = false;
-        for (const AmountKey& amount : kAmountKeys) {
+        for (const AmountInput& amount : kAmountInputs) {
             if (key == amount.key) {
-                v.inputs.*(amount.field) = ReadAmount(value, key);
+                v.inputs.*(amount.member) = ReadAmount(value, key);
                 known = true;
             }
         }
@@ -97,7 +75,7 @@ IncomeCalcVariables ReadRequest(const nlohmann::json& request)
             v.L_AGERANGE = static_cast<std::uint8_t>(ReadInteger(value, key, 1, 3));
         } else if (key == "period") {
             const std::string letter = value.is_string() ? value.get<std::string>() : std::string();
-            if (letter != "D" && letter != "W" && letter != "M" && letter != "A") {
+            if (letter.size() != 1 || !IsPeriodType(letter[0])) {
                 throw Refused{"period: expected \"D\", \"W\", \"M\" or \"A\""};
             }
             v.L_PERIODTYPE = letter;
@@ -126,11 +104,6 @@ RecalcJson RecalcRequest(const nlohmann::json& request)
         return RecalcJson{{"error", refused.text}};
     }
 
-    // What the calculator's set-up establishes before its first recalculation.
-    G_TAXYEAR = std::to_string(kNewestTaxYear);
-    for (int k = 0; k < kTaxYearColumns; ++k) {
-        v.L_TAXYEARS[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(kNewestTaxYear - k);
-    }
     const LeapYearHelper leap;
     RECALCULATE(v, leap);
 

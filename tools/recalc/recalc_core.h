@@ -10,7 +10,8 @@
 // "times" (integer 1 to 32767, default 1), "age" (integer 1 to 3, default 1)
 // and optionally "name", echoed back first. Any other key is refused.
 //
-// Answer: for each tax year "2024", "2023", "2022" an object with taxable,
+// Answer: for each shown tax year, newest first ("2024", "2023", "2022";
+// kShownTaxYears), an object with taxable,
 // deductions, uif, paye (the unrounded double, shortest round-trip text),
 // paye_cents, credit, nett_cash and nett_salary; amounts as decimal strings
 // with 2 places, or "overflow". A refused request gets {"error": "..."}

@@ -1,4 +1,4 @@
-#include "calculator/window/shell.h"
+#include "platform/shell/shell.h"
 
 #include <spawn.h>
 #include <sys/types.h>
