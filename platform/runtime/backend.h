@@ -165,8 +165,10 @@ void key(Window& window, int key_code, std::optional<std::string> typed_text = s
 // runtime then marks its text changed, so the backend shows it (for input
 // that no widget has shown yet, such as scripted typing).
 void text_edited(Window& window, int control, std::string_view text);
-// The user moved the selection inside the focused control (no event).
-void selection_changed(Window& window, int control, int selection_start, int selection_end);
+// The user moved the selection inside the focused control (no event);
+// `caret_at_start`: the caret stands at the start of the selection.
+void selection_changed(Window& window, int control, int selection_start, int selection_end,
+                       bool caret_at_start = false);
 // The user put the focus into a control by the mouse.
 void focus(Window& window, int control);
 // A click (press and release) on a control: presses a button, toggles a

@@ -11,6 +11,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "platform/picture/picture.h"
+#include "platform/runtime/line_edit.h"
 #include "platform/runtime/backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
@@ -57,6 +58,7 @@ struct InputRecord {
     // the key (UTF-8, as the toolkit reported it); none for a key the
     // program made or a backend rebuilds from its code.
     std::optional<std::string> text;
+    bool flag = false;                 // Selection: the caret is at the start
 };
 
 class Core {
@@ -160,6 +162,16 @@ struct Window::Impl {
     // Moves the focus (no completion) and queues Selected.
     void move_focus(int control, int selection_start, int selection_end);
     void set_selection(int selection_start, int selection_end);
+
+    // Single-line fields: the runtime's editor (line_edit.h) on the focused
+    // field's text and the window's selection.
+    std::size_t most_characters(const detail::ControlRecord& r) const; // 0: no limit
+    LineEdit line_of(const detail::ControlRecord& r) const;
+    // Shows the editor's text (an edit, marked as the user's) and selection.
+    void show_line(detail::ControlRecord& r, const LineEdit& edit);
+    // An editing key or typed text on the focused single-line field `r`,
+    // applied; false when the key is neither (it then goes to the widget).
+    bool edit_line(detail::ControlRecord& r, int key_code, const std::optional<std::string>& typed_text);
 
     // Actions of the user
     void navigate(bool forward, int key);

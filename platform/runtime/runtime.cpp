@@ -82,6 +82,7 @@ bool Core::take_input()
         if (in.control == m.state.focus) {
             m.state.selection_start = in.code;
             m.state.selection_end = in.extra;
+            m.state.caret_at_start = in.flag && in.extra >= in.code;
         }
         break;
     case InputKind::Focus: m.focus_by_user(in.control); break;
@@ -159,9 +160,11 @@ void text_edited(Window& window, int control, std::string_view text)
 {
     Core::get().queue_input({InputKind::TextEdited, &window, control, 0, 0, std::string(text)});
 }
-void selection_changed(Window& window, int control, int selection_start, int selection_end)
+void selection_changed(Window& window, int control, int selection_start, int selection_end, bool caret_at_start)
 {
-    Core::get().queue_input({InputKind::Selection, &window, control, selection_start, selection_end, {}});
+    InputRecord record{InputKind::Selection, &window, control, selection_start, selection_end, {}};
+    record.flag = caret_at_start;
+    Core::get().queue_input(std::move(record));
 }
 void focus(Window& window, int control) { Core::get().queue_input({InputKind::Focus, &window, control, 0, 0, {}}); }
 void click(Window& window, int control) { Core::get().queue_input({InputKind::Click, &window, control, 0, 0, {}}); }

@@ -378,6 +378,39 @@ TEST_F(QtWindowTest, TypingInTheMiddleKeepsTheCursorWhereTheUserPutIt)
     EXPECT_EQ(v.name.view(), "John                ");
 }
 
+// The line edit shows the runtime's editing: after Delete the caret stays
+// where it was (it does not jump to the end), and a selection made leftwards
+// has its caret at the left.
+TEST_F(QtWindowTest, LineEditShowsTheCaretAndSelectionTheRuntimeKeeps)
+{
+    Variables v;
+    v.name.assign("Jon");
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        press(Qt::Key_Home);
+        press(Qt::Key_Delete);
+        type("R");
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->text().toStdString(), "Ron");
+        EXPECT_EQ(line->cursorPosition(), 1);
+        press(Qt::Key_End);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->selectedText().toStdString(), "on");
+        EXPECT_EQ(line->cursorPosition(), 1);
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "Ron                 ");
+}
+
 // Alt with a letter no caption underlines is a command chord, not typing:
 // the field keeps its text (the keyboard still reports the letter's text).
 TEST_F(QtWindowTest, AltWithALetterNoCaptionUnderlinesTypesNothing)

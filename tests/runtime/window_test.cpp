@@ -163,18 +163,22 @@ TEST_F(WindowTest, ImmediateFieldRaisesNewSelectionWhileTyping)
     EXPECT_THAT(controller.only({rt::EVENT_NewSelection}), ElementsAre(Seen{rt::EVENT_NewSelection, NOTE, 0}));
 }
 
-TEST_F(WindowTest, TextLongerThanItsPictureIsRejected)
+// A field stops taking characters at the length of its picture: what was
+// typed before stays, the characters beyond it beep.
+TEST_F(WindowTest, FieldStopsTakingCharactersAtThePicturesLength)
 {
     screen.then([](HeadlessBackend& s) {
         s.click("?HEADER");
         s.type("eleven char");
+        s.press("s");
         s.press("Tab");
     });
     finish();
     controller.forget();
     run();
-    EXPECT_TRUE(vars.header.is_blank());
-    EXPECT_EQ(controller.only({rt::EVENT_Rejected}).size(), 1u);
+    EXPECT_EQ(vars.header.view(), "eleven cha");
+    EXPECT_TRUE(controller.only({rt::EVENT_Rejected}).empty());
+    EXPECT_EQ(screen.beeps().size(), 2u);
 }
 
 TEST_F(WindowTest, SpinStepsWithinItsRangeAndAStepThatChangesNothingRaisesNothing)
