@@ -149,8 +149,11 @@ Backend* CurrentBackend();
 
 // The user's input, reported by a backend. Each call queues one input; the
 // runtime takes queued input in order when an event loop needs an event.
-// Input for a window that is not the active window (the innermost open
-// window) is dropped, except moves and resizes.
+// Keys (and typing with control 0) go to the window that is active (the
+// innermost open window) when they are taken, whichever window they were
+// typed into: keys typed ahead across a window that opened or closed are
+// not lost. Other input for a window that is not the active window is
+// dropped, except moves and resizes.
 namespace input {
 
 // A key pressed while `window` is active (code with modifier bits), with

@@ -59,6 +59,9 @@ struct InputRecord {
     // program made or a backend rebuilds from its code.
     std::optional<std::string> text;
     bool flag = false;                 // Selection: the caret is at the start
+    // Keys and scripted typing: taken by the active window, whichever window
+    // they were typed into.
+    bool is_typing() const;
 };
 
 class Core {

@@ -45,8 +45,16 @@ void Core::queue_own_input(InputRecord record)
     ++own_input;
 }
 
+bool InputRecord::is_typing() const
+{
+    return kind == InputKind::Key || (kind == InputKind::TextEdited && control == 0);
+}
+
 void Core::drop_input(const Window* window)
 {
+    // Typing stays: it goes to whichever window is active when it is taken.
+    for (InputRecord& in : input)
+        if (in.window == window && in.is_typing()) in.window = nullptr;
     std::size_t own_dropped = 0;
     for (std::size_t i = 0; i < own_input && i < input.size(); ++i)
         if (input[i].window == window) ++own_dropped;
@@ -60,7 +68,10 @@ bool Core::take_input()
     InputRecord in = std::move(input.front());
     input.pop_front();
     if (own_input > 0) --own_input;
-    Window* window = in.window ? in.window : active();
+    // Typing belongs to the program, not to the window it was typed into:
+    // keys typed ahead across a window that opened or closed go to the
+    // window that has the focus now, as on every desktop.
+    Window* window = in.window && !in.is_typing() ? in.window : active();
     if (!window || !window->is_open()) return true;
     Window::Impl& m = window->impl();
     switch (in.kind) {
