@@ -812,16 +812,28 @@ ControlKind NativeWindow::kind_of(int control) const
 // ---------------------------------------------------------------------------
 // The user's actions on the window itself
 
-void NativeWindow::mouse_pressed(QWidget* receiver)
+int NativeWindow::focus_on_press(const QWidget* receiver) const
 {
+    if (receiver->window() != this) return 0; // a popup of the control
     const int n = control_of(receiver);
-    if (n == 0) return;
+    if (n == 0) return 0;
     const ControlView& v = views_[static_cast<std::size_t>(n - 1)];
-    if (!FocusOnPress(v.kind)) return;
-    // A press on a spin box's arrows is a step, which moves the focus itself.
-    if (v.kind == ControlKind::Spin && receiver == v.widget) return;
-    if (window_.state().focus == n || !v.widget->isEnabled()) return;
-    input::focus(window_, n);
+    if (!FocusOnPress(v.kind) || !v.widget->isEnabled()) return 0;
+    if (v.kind == ControlKind::Spin && receiver == v.widget) return 0;
+    return n;
+}
+
+bool NativeWindow::is_text_field(int control) const
+{
+    switch (kind_of(control)) {
+    case ControlKind::Entry:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::RichText:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void NativeWindow::closeEvent(QCloseEvent* event)

@@ -43,6 +43,7 @@
 // makes (QueueKeystroke, keybd_event) come before keys still waiting.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,11 @@ public:
     // right after the key, before input that was queued earlier.
     virtual void deliver_key(Window& window, int control, int key_code,
                              const std::optional<std::string>& typed_text) = 0;
+    // A popup of the display (an open drop list) holds the keyboard: give
+    // it the key (as deliver_key does to a widget) and return true. False
+    // when no popup is open; the key then goes to the window. Keys typed
+    // ahead while a popup opens thus reach the popup, as when typed slowly.
+    virtual bool key_to_popup(int key_code, const std::optional<std::string>& typed_text) { return false; }
     // Blocks until input was reported through the rt::input functions, or
     // until `deadline_ms` (on the now_ms() clock) has passed. Without a
     // deadline it must not return before input arrived, unless it cannot
@@ -187,6 +193,13 @@ void mouse_out(Window& window, int control);
 void mouse_up(Window& window, int control);
 // The window's close box.
 void close_box(Window& window);
+// Input that only the display can apply (a mouse press at a point of a
+// widget, a release, a wheel turn): it waits in the queue like all other
+// input, and `deliver` is called when its turn comes, with everything
+// before it handled and shown; what it causes is reported through these
+// functions then and taken right after it. Dropped unseen when `window`
+// closes first or is not the active window then.
+void native(Window& window, std::function<void()> deliver);
 // The user resized (client size, dialog units), moved, maximized or
 // restored the window.
 void resized(Window& window, int width, int height);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ struct QueuedEvent {
 
 enum class InputKind {
     Key, TextEdited, Selection, Focus, Click, Choose, Spin, MouseIn, MouseOut, MouseUp,
-    CloseBox, Resized, Moved, Maximized,
+    CloseBox, Resized, Moved, Maximized, Native,
 };
 
 struct InputRecord {
@@ -59,6 +60,7 @@ struct InputRecord {
     // program made or a backend rebuilds from its code.
     std::optional<std::string> text;
     bool flag = false;                 // Selection: the caret is at the start
+    std::function<void()> deliver = nullptr; // Native: hands the input to the display
     // Keys and scripted typing: taken by the active window, whichever window
     // they were typed into.
     bool is_typing() const;

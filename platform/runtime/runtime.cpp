@@ -87,7 +87,15 @@ bool Core::take_input()
         ~InsertFront() { at = -1; }
     } insert_front(insert_at);
     switch (in.kind) {
-    case InputKind::Key: m.key(in.code, in.text); break;
+    case InputKind::Key:
+        if (!backend || !backend->key_to_popup(in.code, in.text)) m.key(in.code, in.text);
+        break;
+    case InputKind::Native:
+        if (in.deliver) {
+            flush_updates(); // the display shows everything before it first
+            in.deliver();
+        }
+        break;
     case InputKind::TextEdited: m.text_edited(in.control, in.text.value_or(std::string())); break;
     case InputKind::Selection:
         if (in.control == m.state.focus) {
@@ -194,6 +202,12 @@ void mouse_out(Window& window, int control)
 }
 void mouse_up(Window& window, int control) { Core::get().queue_input({InputKind::MouseUp, &window, control, 0, 0, {}}); }
 void close_box(Window& window) { Core::get().queue_input({InputKind::CloseBox, &window, 0, 0, 0, {}}); }
+void native(Window& window, std::function<void()> deliver)
+{
+    InputRecord record{InputKind::Native, &window, 0, 0, 0, {}};
+    record.deliver = std::move(deliver);
+    Core::get().queue_input(std::move(record));
+}
 void resized(Window& window, int width, int height)
 {
     Core::get().queue_input({InputKind::Resized, &window, 0, width, height, {}});

@@ -861,45 +861,62 @@ TEST_F(QtWindowTest, WheelNotchScrollsAPictureAsFarAsAQtScrollArea)
 {
     Variables v;
     rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
     // Room enough that a notch moves less than a page (the most one notch moves).
     window.set_control_rect(IMAGE, {0, 0, 240, 120});
-    window.open();
     auto large = std::make_shared<rt::Image>();
     large->width = 2000;
     large->height = 3000;
     large->rgba.assign(static_cast<std::size_t>(large->width) * large->height * 4, 255);
     window.set_picture(IMAGE, large);
-    backend.update_window(window, window.take_changes());
-    auto* view = qobject_cast<QAbstractScrollArea*>(widget(IMAGE));
-    ASSERT_NE(view, nullptr);
 
     QScrollArea reference;
     reference.setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setFixedSize(large->width, large->height);
     reference.setWidget(content);
-    reference.resize(view->size());
-    reference.show();
-    QCoreApplication::processEvents();
 
-    // Moves `area` by one notch (angle 120) and tells how far its scroll
-    // bars went (across, down).
+    // One notch (angle 120) on `area`; the wheel of the program's own view
+    // goes through the runtime's input like all input, and is applied when
+    // the runtime takes it.
+    auto position = [](QAbstractScrollArea& area) {
+        return std::pair(area.horizontalScrollBar()->value(), area.verticalScrollBar()->value());
+    };
     auto notch = [](QAbstractScrollArea& area, QPoint angle) {
-        QScrollBar* across = area.horizontalScrollBar();
-        QScrollBar* down = area.verticalScrollBar();
-        const QPoint before(across->value(), down->value());
         const QPointF at = QPointF(area.viewport()->rect().center());
         QWheelEvent wheel(at, area.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(area.viewport(), &wheel);
-        return std::pair(across->value() - before.x(), down->value() - before.y());
     };
-    for (const QPoint angle : {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120)}) {
-        const std::pair<int, int> expected = notch(reference, angle);
-        ASSERT_GT(std::abs(expected.first) + std::abs(expected.second), 3) << "the reference did not scroll";
-        EXPECT_EQ(notch(*view, angle), expected) << angle.x() << "," << angle.y();
+    auto view = [&] { return qobject_cast<QAbstractScrollArea*>(widget(IMAGE)); };
+    const QPoint angles[] = {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120)};
+    std::vector<std::pair<int, int>> expected;
+    std::vector<std::pair<int, int>> moved;
+    std::pair<int, int> before;
+    for (const QPoint angle : angles) {
+        then([&, angle] {
+            ASSERT_NE(view(), nullptr);
+            if (expected.empty()) {
+                reference.resize(view()->size());
+                reference.show();
+                QCoreApplication::processEvents();
+                for (const QPoint a : angles) {
+                    const std::pair<int, int> at = position(reference);
+                    notch(reference, a);
+                    expected.emplace_back(position(reference).first - at.first, position(reference).second - at.second);
+                    ASSERT_GT(std::abs(expected.back().first) + std::abs(expected.back().second), 3)
+                        << "the reference did not scroll";
+                }
+            }
+            before = position(*view());
+            notch(*view(), angle);
+        });
+        then([&] {
+            moved.emplace_back(position(*view()).first - before.first, position(*view()).second - before.second);
+        });
     }
-    window.close();
+    controller.RunProcedure();
+    EXPECT_EQ(moved, expected);
 }
 
 TEST_F(QtWindowTest, LayoutIsInDialogUnitsOfTheWindowFont)
