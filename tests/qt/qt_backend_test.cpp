@@ -259,6 +259,34 @@ TEST_F(QtWindowTest, DropListChoiceFromItsPopupIsStored)
                 ElementsAre(Seen{rt::EVENT_NewSelection, PERIOD}, Seen{rt::EVENT_Accepted, PERIOD}));
 }
 
+// A click on a drop list completes the field left first; when that refuses
+// its value, the focus stays and the list does not open, so the correction
+// typed next goes into the field.
+TEST_F(QtWindowTest, ClickOnADropListAfterARefusedValueLeavesTheListShut)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    bool popup_opened = false;
+    then([&] { press(Qt::Key_Tab); });
+    then([&] {
+        ASSERT_EQ(focus(), TIMES);
+        type("50"); // beyond the range 1..11
+        QTest::mouseClick(widget(PERIOD), Qt::LeftButton);
+    });
+    then([&] {
+        popup_opened = QApplication::activePopupWidget() != nullptr;
+        EXPECT_EQ(focus(), TIMES);
+        type("5");
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_FALSE(popup_opened);
+    EXPECT_EQ(v.times, 5);
+    EXPECT_THAT(backend.beeps(), ElementsAre(rt::BEEP_Simple));
+}
+
 TEST_F(QtWindowTest, ClickIntoAFieldCompletesTheFieldLeftAndMovesTheFocus)
 {
     Variables v;
