@@ -197,7 +197,7 @@ run_case() {
     wait "$program" || status=$?
     program=
     [ "$status" -eq 2 ] || fail "$name ($mode): the driver ended with status $status (expected 2, the close box)"
-    grep -E '^(P1\$QW |P18\$QUICKWINDOW |focus )' "$out" > "$work/$name.$mode.lines" ||
+    grep -E '^(P1\$QW |P18\$QUICKWINDOW |focus |beeps )' "$out" > "$work/$name.$mode.lines" ||
         fail "$name ($mode): nothing dumped"
 }
 
@@ -224,7 +224,7 @@ calculator_case() {
     last=$3
     {
         printf '%s\n' "$setup" | sed '/^$/d'
-        for control in ?L:MONTHLYSALARY ?L:PERIODTYPE ?L:CONTRMEDEMPE; do echo "where $control"; done
+        for control in ?L:MONTHLYSALARY ?L:PERIODTYPE ?L:AGERANGE ?L:CONTRMEDEMPE; do echo "where $control"; done
         echo "await $last"
         echo dump
     } > "$work/$name.calc"
@@ -246,6 +246,11 @@ printf '%s\n' "key 5 0 0 0" "dclick ?L:MONTHLYSALARY left" "key 7" "click ?L:CON
 # closes the list the click opened.
 calculator_case click_on_list "" "?L:CONTRMEDEMPE"
 printf '%s\n' "key 1 2" "click ?L:PERIODTYPE" "key Escape" "click ?L:CONTRMEDEMPE" > "$work/click_on_list.actions"
+
+# --- A value typed into Times is completed before a click on the age list
+# takes the focus there (the click is not refused).
+calculator_case click_on_age_list "focus ?L:PERIODCALC" "?L:CONTRMEDEMPE"
+printf '%s\n' "key 5" "click ?L:AGERANGE" "key Escape" "click ?L:CONTRMEDEMPE" > "$work/click_on_age_list.actions"
 
 # --- Keys typed after F4 go to the list it opened.
 calculator_case popup_keys "focus ?L:PERIODTYPE" "?L:CONTRMEDEMPE"
@@ -270,7 +275,8 @@ check_case keys "P1\$QW ?L:MONTHLYSALARY	12.00" "P1\$QW ?L:OTHERTAXABLE	34.00" "
 check_case click_inside "P1\$QW ?L:MONTHLYSALARY	312.00"
 check_case double_click "P1\$QW ?L:MONTHLYSALARY	7.00"
 check_case click_on_list "P1\$QW ?L:MONTHLYSALARY	12.00" "P1\$QW ?L:PERIODTYPE	 Monthly"
+check_case click_on_age_list "P1\$QW ?L:PERIODCALC	5" "beeps 0"
 check_case popup_keys "P1\$QW ?L:PERIODTYPE	 Weekly" "P1\$QW ?L:DEPENDANTS	0"
-check_case refused_value_keeps_popup_shut "P1\$QW ?L:PERIODCALC	5" "P1\$QW ?L:PERIODTYPE	 Monthly"
+check_case refused_value_keeps_popup_shut "P1\$QW ?L:PERIODCALC	5" "P1\$QW ?L:PERIODTYPE	 Monthly" "beeps 1"
 check_case dead_key "P18\$QUICKWINDOW ?G:HEADER1	Acme" "P18\$QUICKWINDOW ?G:HEADER2	Café"
 echo "input given on $display while the program was stopped gives what it gives when given slowly"
