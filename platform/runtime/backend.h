@@ -34,13 +34,20 @@
 //            Tab / Shift+Tab                        -> field completion, focus move
 //            Up/Down on a spin, list; Space/Enter on a button ...
 //                                                   -> the control's action
+//            typing and editing keys in a one-line field
+//                                                   -> the runtime's line editor
+//                                                      (line_edit.h); the widget
+//                                                      shows the text and selection
+//            an open popup of the display           -> backend.key_to_popup(...)
 //            anything else                          -> backend.update_window(...) with
 //                                                      what changed, then
 //                                                      backend.deliver_key(..., text)
 //   backend: applies the key to the widget; when the text changes it reports
 //            rt::input::text_edited(window, control, new_text).
 // However many keys wait, each keeps the text it typed; keys the program
-// makes (QueueKeystroke, keybd_event) come before keys still waiting.
+// makes (QueueKeystroke, keybd_event) come before keys still waiting. The
+// mouse waits in the same queue (input::native), so every input counts in
+// the order it came.
 
 #include <cstdint>
 #include <functional>
