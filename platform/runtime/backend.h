@@ -30,7 +30,8 @@
 //
 // The road of one key:
 //   backend: rt::input::key(window, code, text)    -> queued in the runtime
-//   runtime: an alerted key                         -> EVENT_AlertKey
+//   runtime: while a popup of the display is open   -> backend.key_to_popup(...)
+//            an alerted key                         -> EVENT_AlertKey
 //            Tab / Shift+Tab                        -> field completion, focus move
 //            Up/Down on a spin, list; Space/Enter on a button ...
 //                                                   -> the control's action
@@ -38,7 +39,6 @@
 //                                                   -> the runtime's line editor
 //                                                      (line_edit.h); the widget
 //                                                      shows the text and selection
-//            an open popup of the display           -> backend.key_to_popup(...)
 //            anything else                          -> backend.update_window(...) with
 //                                                      what changed, then
 //                                                      backend.deliver_key(..., text)
