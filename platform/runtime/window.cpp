@@ -667,11 +667,17 @@ void Window::Impl::text_edited(int control, const std::string& text)
         r->edited = true;
         show_line(*r, edit);
     } else {
-        // The widget changed its own text; it reports where its caret went
-        // when that moved, so the selection is only kept within the text.
+        // The widget changed its own text (a paste); it reports where its
+        // caret went when that moved, so the selection is only kept within
+        // the text. The field takes no more characters than it holds.
         r->state.text = text;
+        if (const std::size_t most = most_characters(*r); most > 0 && CharacterCount(text) > most) {
+            r->state.text.resize(FirstCharactersBytes(text, most));
+            mark(*r, ChangedText);
+            MessageBeep(BEEP_Simple);
+        }
         r->edited = true;
-        const int length = static_cast<int>(text.size());
+        const int length = static_cast<int>(r->state.text.size());
         if (state.selection_start > length + 1 || state.selection_end > length) {
             state.selection_start = std::min(state.selection_start, length + 1);
             state.selection_end = std::min(state.selection_end, length);

@@ -181,6 +181,22 @@ TEST_F(WindowTest, FieldStopsTakingCharactersAtThePicturesLength)
     EXPECT_EQ(screen.beeps().size(), 2u);
 }
 
+// Text the widget put in itself (a paste) is held to the field's length too.
+TEST_F(WindowTest, PastedTextIsHeldToThePicturesLength)
+{
+    screen.then([](HeadlessBackend& s) {
+        s.click("?HEADER");
+        rt::input::text_edited(*rt::ActiveWindow(), s.control("?HEADER"), "a pasted line");
+        s.press("Tab");
+    });
+    finish();
+    controller.forget();
+    run();
+    EXPECT_EQ(vars.header.view(), "a pasted l");
+    EXPECT_TRUE(controller.only({rt::EVENT_Rejected}).empty());
+    EXPECT_EQ(screen.beeps().size(), 1u);
+}
+
 TEST_F(WindowTest, SpinStepsWithinItsRangeAndAStepThatChangesNothingRaisesNothing)
 {
     vars.times = 9;
