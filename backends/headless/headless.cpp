@@ -39,39 +39,6 @@ const char* KindName(ControlKind kind)
     return "control";
 }
 
-// The character a key types in a text field, if any.
-std::optional<char> TypedCharacter(int key_code)
-{
-    if (key_code & (CtrlModifier | AltModifier)) return std::nullopt;
-    bool shift = (key_code & ShiftModifier) != 0;
-    int key = VirtualKeyOf(key_code);
-    if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
-    if (key >= '0' && key <= '9' && !shift) return static_cast<char>(key);
-    switch (key) {
-    case SpaceKey: return ' ';
-    case 0xBC: return shift ? '<' : ',';
-    case 0xBD: return shift ? '_' : '-';
-    case 0xBE: return shift ? '>' : '.';
-    case 0x6D: return '-'; // numeric pad
-    case 0x6E: return '.';
-    default: break;
-    }
-    if (key >= 0x60 && key <= 0x69) return static_cast<char>('0' + key - 0x60);
-    return std::nullopt;
-}
-
-// Text that a text field takes as typed: no control characters (the "\r"
-// of Enter, the "\b" of Backspace).
-bool Printable(const std::string& text)
-{
-    if (text.empty()) return false;
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int ControlRef::resolve(const Window& window) const
@@ -390,9 +357,9 @@ void HeadlessBackend::deliver_key(Window& window, int control, int key_code,
     std::string insert;
     int key = VirtualKeyOf(key_code);
     bool multi_line = (d.kind == ControlKind::Text && !d.single_line) || d.kind == ControlKind::RichText;
-    if (typed_text && Printable(*typed_text)) {
+    if (typed_text && IsTypedText(*typed_text)) {
         insert = *typed_text;
-    } else if (std::optional<char> ch = TypedCharacter(key_code); ch && !typed_text) {
+    } else if (std::optional<char> ch = CharacterOfKey(key_code); ch && !typed_text) {
         insert = std::string(1, *ch);
     } else if (key == EnterKey && multi_line && (key_code & ~ShiftModifier) == EnterKey) {
         insert = "\n";

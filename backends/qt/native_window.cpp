@@ -645,8 +645,10 @@ void NativeWindow::apply_selection()
         const int start = IndexOfByte(text, std::max(0, s.selection_start - 1));
         const int end = IndexOfByte(text, std::max(0, s.selection_end));
         if (s.selection_start >= 1 && end > start) {
-            if (line->selectionStart() != start || line->selectedText().size() != end - start)
-                line->setSelection(start, end - start);
+            const int caret = s.caret_at_start ? start : end;
+            if (line->selectionStart() != start || line->selectedText().size() != end - start ||
+                line->cursorPosition() != caret)
+                line->setSelection(s.caret_at_start ? end : start, s.caret_at_start ? start - end : end - start);
         } else if (line->hasSelectedText() || line->cursorPosition() != start) {
             line->deselect();
             line->setCursorPosition(start);
@@ -669,11 +671,13 @@ void NativeWindow::report_selection(int n)
     ControlView& v = views_[static_cast<std::size_t>(n - 1)];
     int start = 0;
     int end = 0;
+    bool caret_at_start = false;
     if (v.line) {
         const QString text = v.line->text();
         if (v.line->hasSelectedText()) {
             start = BytesBefore(text, v.line->selectionStart()) + 1;
             end = BytesBefore(text, v.line->selectionEnd());
+            caret_at_start = v.line->cursorPosition() == v.line->selectionStart();
         } else {
             end = BytesBefore(text, v.line->cursorPosition());
             start = end + 1;
@@ -690,8 +694,10 @@ void NativeWindow::report_selection(int n)
     // field moves its caret before the runtime has moved the focus there;
     // what the runtime selects on the focus's arrival (the whole text) wins.
     const WindowState& s = window_.state();
-    if (s.focus != n || (s.selection_start == start && s.selection_end == end)) return;
-    input::selection_changed(window_, n, start, end);
+    if (s.focus != n ||
+        (s.selection_start == start && s.selection_end == end && s.caret_at_start == caret_at_start))
+        return;
+    input::selection_changed(window_, n, start, end, caret_at_start);
 }
 
 void NativeWindow::open(NativeWindow* owner)
@@ -853,16 +859,28 @@ ControlKind NativeWindow::kind_of(int control) const
 // ---------------------------------------------------------------------------
 // The user's actions on the window itself
 
-void NativeWindow::mouse_pressed(QWidget* receiver)
+int NativeWindow::focus_on_press(const QWidget* receiver) const
 {
+    if (receiver->window() != this) return 0; // a popup of the control
     const int n = control_of(receiver);
-    if (n == 0) return;
+    if (n == 0) return 0;
     const ControlView& v = views_[static_cast<std::size_t>(n - 1)];
-    if (!FocusOnPress(v.kind)) return;
-    // A press on a spin box's arrows is a step, which moves the focus itself.
-    if (v.kind == ControlKind::Spin && receiver == v.widget) return;
-    if (window_.state().focus == n || !v.widget->isEnabled()) return;
-    input::focus(window_, n);
+    if (!FocusOnPress(v.kind) || !v.widget->isEnabled()) return 0;
+    if (v.kind == ControlKind::Spin && receiver == v.widget) return 0;
+    return n;
+}
+
+bool NativeWindow::is_text_field(int control) const
+{
+    switch (kind_of(control)) {
+    case ControlKind::Entry:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::RichText:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void NativeWindow::closeEvent(QCloseEvent* event)

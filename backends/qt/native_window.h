@@ -76,10 +76,13 @@ public:
     // The control a widget belongs to (0: the window itself or none).
     int control_of(const QWidget* widget) const;
     ControlKind kind_of(int control) const;
-    // A mouse button went down on `receiver`: a click into a field moves the
-    // focus there (buttons, check boxes and radio buttons report their click
-    // instead, which moves the focus too).
-    void mouse_pressed(QWidget* receiver);
+    // The control a mouse press on `receiver` puts the focus into: a field,
+    // a list or a drop list; 0 for other controls (buttons, check boxes and
+    // radio buttons report their click, which moves the focus; a spin's
+    // arrows report a step, which does too).
+    int focus_on_press(const QWidget* receiver) const;
+    // A control whose text is edited in place (entry, spin, text box).
+    bool is_text_field(int control) const;
 
     int to_pixels_x(int units) const;
     int to_pixels_y(int units) const;

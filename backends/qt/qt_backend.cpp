@@ -1,17 +1,22 @@
 #include "backends/qt/qt_backend.h"
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <stdexcept>
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPixmap>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
@@ -58,9 +63,19 @@ QMessageBox::Icon IconOf(std::string_view icon)
     return QMessageBox::NoIcon;
 }
 
+// The head of an X11 key press event as the xcb platform gives it to native
+// event filters (the X protocol's own layout).
+struct XKeyEventHead {
+    std::uint8_t response_type;
+    std::uint8_t detail;
+    std::uint16_t sequence;
+    std::uint32_t time;
+};
+constexpr std::uint8_t kXKeyPress = 2;
+
 } // namespace
 
-struct QtBackend::Impl : public QObject, public qt::WindowHost {
+struct QtBackend::Impl : public QObject, public qt::WindowHost, public QAbstractNativeEventFilter {
     Impl() = default;
 
     QPixmap resource_pixmap(const std::string& name) override
@@ -120,6 +135,22 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
         if (CloseDownPending() && open_box) open_box->reject();
     }
 
+    // The window of ours that a widget belongs to: its own window, or the
+    // window that owns the popup it lies in (a drop list's open list).
+    qt::NativeWindow* owner_of(QWidget* widget) const
+    {
+        QWidget* top = widget->window();
+        if (top->windowType() == Qt::Popup && top->parentWidget()) top = top->parentWidget()->window();
+        auto* native = dynamic_cast<qt::NativeWindow*>(top);
+        return native && find(native->window()) == native ? native : nullptr;
+    }
+
+    // Every input of the user goes through the runtime's one queue, in the
+    // order it came: keys and input-method text as keys, the mouse (presses,
+    // releases, double-clicks, moves with a button down, the wheel) as input
+    // the display applies when its turn comes (replay). So a click waits for
+    // the keys typed before it, and keys typed after a click that opens a
+    // drop list reach that list.
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -130,18 +161,34 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
             close_down_requested();
             return true;
         }
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
-            type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
+        switch (type) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        default:
             return false;
-        if (!object->isWidgetType()) return false;
+        }
+        if (delivering > 0 || !object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
-        auto* native = dynamic_cast<qt::NativeWindow*>(widget->window());
-        if (!native || find(native->window()) != native) return false;
+        qt::NativeWindow* native = owner_of(widget);
+        if (!native) return false;
 
         switch (type) {
+        case QEvent::ShortcutOverride:
+            // A drop list's open list acts on Enter already when asked
+            // whether the key is a shortcut: it is asked in the key's turn
+            // (key_to_popup). The window's own widgets only answer.
+            return widget->window() != native;
         case QEvent::KeyPress: {
-            if (delivering > 0) return false;
             const auto* key = static_cast<const QKeyEvent*>(event);
+            composed_before(key->timestamp());
             const int code = qt::KeyCodeFromEvent(*key);
             // The user works with the keyboard: the style shows where the
             // focus is (Qt does this only for focus moves it makes itself).
@@ -152,21 +199,139 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
             return true;
         }
         case QEvent::KeyRelease:
-            return delivering == 0;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            native->mouse_pressed(widget);
-            return false;
+            return true;
+        case QEvent::InputMethod: {
+            // Text composed by an input method (a dead key and a letter) is
+            // typed like a key; its pre-edit stays with the widget.
+            const auto* composed = static_cast<const QInputMethodEvent*>(event);
+            if (composed->commitString().isEmpty()) return false;
+            composed_text(qt::FromQString(composed->commitString()));
+            QInputMethodEvent rest(composed->preeditString(), composed->attributes());
+            ++delivering;
+            QCoreApplication::sendEvent(widget, &rest);
+            --delivering;
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) return false; // hovering
+            break;
         case QEvent::Wheel: {
             // The wheel never changes a drop list's choice.
             const int control = native->control_of(widget);
             const ControlKind kind = native->kind_of(control);
-            return control != 0 && (kind == ControlKind::DropList || kind == ControlKind::Combo ||
-                                    kind == ControlKind::DropCombo);
+            if (control != 0 && widget->window() == native &&
+                (kind == ControlKind::DropList || kind == ControlKind::Combo || kind == ControlKind::DropCombo))
+                return true;
+            break;
         }
         default:
-            return false;
+            break;
         }
+        composed_before(static_cast<const QInputEvent*>(event)->timestamp());
+        Window& window = native->window();
+        QPointer<QWidget> target(widget);
+        std::shared_ptr<QEvent> copy(event->clone());
+        input::native(window, [this, &window, target, copy] { replay(window, target, copy, false); });
+        return true;
+    }
+
+    // Text composed by the input context (a dead key and a letter). The
+    // context composes while Qt reads the display's events, before Qt hands
+    // on the events it read earlier (they wait in its queue of window system
+    // events); so the text waits here with the time of the key that
+    // completed it, and goes into the input in front of the first later
+    // event, or after the events waiting now.
+    void composed_text(std::string text)
+    {
+        if (last_key_time == 0) { // not an X display: in the order it comes
+            if (Window* window = ActiveWindow()) input::key(*window, ProcessKey, text);
+            return;
+        }
+        composed_waiting.push_back({last_key_time, std::move(text)});
+        QMetaObject::invokeMethod(this, [this] { composed_before(~std::uint64_t(0)); }, Qt::QueuedConnection);
+    }
+
+    // Puts the composed text that came before `timestamp` into the input.
+    void composed_before(std::uint64_t timestamp)
+    {
+        while (!composed_waiting.empty() && composed_waiting.front().first < timestamp) {
+            if (Window* window = ActiveWindow()) input::key(*window, ProcessKey, composed_waiting.front().second);
+            composed_waiting.pop_front();
+        }
+    }
+
+    // Notes the time of each key pressed on an X display, as Qt reads it.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* head = static_cast<const XKeyEventHead*>(message);
+        if ((head->response_type & 0x7F) == kXKeyPress) last_key_time = head->time;
+        return false;
+    }
+
+    // Gives a mouse event its widget in its turn. A press into a field that
+    // has no focus yet asks the runtime for the focus first (completing the
+    // field left) and comes again behind that request: refused, the press
+    // and the rest of it go nowhere (a drop list does not open); granted, a
+    // list or drop list gets the press, while a text field keeps the whole
+    // text the runtime selected on the focus's arrival.
+    void replay(Window& window, const QPointer<QWidget>& target, const std::shared_ptr<QEvent>& copy, bool focus_asked)
+    {
+        qt::NativeWindow* native = find(window);
+        if (!target || !native) return;
+        const QEvent::Type type = copy->type();
+        if (type == QEvent::MouseButtonPress) {
+            press_withheld = false;
+        } else if (press_withheld) {
+            return;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (const int control = native->focus_on_press(target)) {
+                if (window.state().focus != control) {
+                    if (focus_asked) {
+                        press_withheld = true;
+                        return;
+                    }
+                    input::focus(window, control);
+                    input::native(window, [this, &window, target, copy] { replay(window, target, copy, true); });
+                    return;
+                }
+                if (focus_asked && native->is_text_field(control)) {
+                    press_withheld = true;
+                    return;
+                }
+            }
+        }
+        copy->setAccepted(true);
+        ++delivering;
+        QCoreApplication::sendEvent(target, copy.get());
+        --delivering;
+    }
+
+    // Sends a key (press and release) to a widget, with the text it types.
+    // `override_first`: as Qt does with the user's keys, the widget is first
+    // asked whether it takes the key itself (ShortcutOverride).
+    void send_key(QWidget* target, int key_code, const std::optional<std::string>& typed_text,
+                  bool override_first = false)
+    {
+        qt::QtKeyPress key = qt::QtKeyFromCode(key_code);
+        if (typed_text) key.text = qt::ToQString(*typed_text);
+        QPointer<QWidget> alive(target);
+        ++delivering;
+        if (override_first) {
+            QKeyEvent override(QEvent::ShortcutOverride, key.key, key.modifiers, key.text);
+            override.ignore();
+            QCoreApplication::sendEvent(target, &override);
+        }
+        if (alive) {
+            QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+            QCoreApplication::sendEvent(target, &press);
+        }
+        if (alive) {
+            QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+            QCoreApplication::sendEvent(target, &release);
+        }
+        --delivering;
     }
 
     std::unique_ptr<QApplication> own_application;
@@ -181,6 +346,9 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost {
     std::function<bool()> idle_hook;
     bool answer_message_boxes = false;
     int delivering = 0;
+    bool press_withheld = false;
+    std::uint64_t last_key_time = 0; // X time of the last key pressed (0: not an X display)
+    std::deque<std::pair<std::uint64_t, std::string>> composed_waiting; // text waiting for its turn, with its time // the press being replayed went nowhere: so do its moves and release
     QTimer deadline_timer;
     std::unique_ptr<QSocketNotifier> close_down_wake;
     QMessageBox* open_box = nullptr; // the message box waiting for the user
@@ -199,6 +367,7 @@ QtBackend::QtBackend(int& argc, char** argv) : impl_(std::make_unique<Impl>())
     }
     impl_->deadline_timer.setSingleShot(true);
     qApp->installEventFilter(impl_.get());
+    qApp->installNativeEventFilter(impl_.get());
     impl_->close_down_wake =
         std::make_unique<QSocketNotifier>(CloseDownWakeDescriptor(), QSocketNotifier::Read, impl_.get());
     QObject::connect(impl_->close_down_wake.get(), &QSocketNotifier::activated, impl_.get(),
@@ -217,6 +386,7 @@ QtBackend::~QtBackend()
 {
     if (CurrentBackend() == this) SetBackend(impl_->previous);
     qApp->removeEventFilter(impl_.get());
+    qApp->removeNativeEventFilter(impl_.get());
     if (impl_->cursor_overridden) QGuiApplication::restoreOverrideCursor();
     impl_->windows.clear();
     impl_->pixmaps.clear();
@@ -266,15 +436,15 @@ void QtBackend::deliver_key(Window& window, int control, int key_code, const std
     if (!native) return;
     QWidget* target = control ? native->key_widget(control) : native;
     if (!target) return;
+    impl_->send_key(target, key_code, typed_text);
+}
 
-    qt::QtKeyPress key = qt::QtKeyFromCode(key_code);
-    if (typed_text) key.text = qt::ToQString(*typed_text);
-    ++impl_->delivering;
-    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
-    QCoreApplication::sendEvent(target, &release);
-    --impl_->delivering;
+bool QtBackend::key_to_popup(int key_code, const std::optional<std::string>& typed_text)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !impl_->owner_of(popup)) return false;
+    impl_->send_key(popup->focusWidget() ? popup->focusWidget() : popup, key_code, typed_text, true);
+    return true;
 }
 
 WaitResult QtBackend::wait_for_input(std::optional<std::int64_t> deadline_ms)

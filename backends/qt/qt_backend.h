@@ -54,6 +54,7 @@ public:
     void update_window(Window& window, const WindowChanges& changes) override;
     void deliver_key(Window& window, int control, int key_code,
                      const std::optional<std::string>& typed_text) override;
+    bool key_to_popup(int key_code, const std::optional<std::string>& typed_text) override;
     WaitResult wait_for_input(std::optional<std::int64_t> deadline_ms) override;
     std::int64_t now_ms() override;
     void beep(unsigned beep_type) override;

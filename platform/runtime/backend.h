@@ -30,19 +30,27 @@
 //
 // The road of one key:
 //   backend: rt::input::key(window, code, text)    -> queued in the runtime
-//   runtime: an alerted key                         -> EVENT_AlertKey
+//   runtime: while a popup of the display is open   -> backend.key_to_popup(...)
+//            an alerted key                         -> EVENT_AlertKey
 //            Tab / Shift+Tab                        -> field completion, focus move
 //            Up/Down on a spin, list; Space/Enter on a button ...
 //                                                   -> the control's action
+//            typing and editing keys in a one-line field
+//                                                   -> the runtime's line editor
+//                                                      (line_edit.h); the widget
+//                                                      shows the text and selection
 //            anything else                          -> backend.update_window(...) with
 //                                                      what changed, then
 //                                                      backend.deliver_key(..., text)
 //   backend: applies the key to the widget; when the text changes it reports
 //            rt::input::text_edited(window, control, new_text).
 // However many keys wait, each keeps the text it typed; keys the program
-// makes (QueueKeystroke, keybd_event) come before keys still waiting.
+// makes (QueueKeystroke, keybd_event) come before keys still waiting. The
+// mouse waits in the same queue (input::native), so every input counts in
+// the order it came.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +125,11 @@ public:
     // right after the key, before input that was queued earlier.
     virtual void deliver_key(Window& window, int control, int key_code,
                              const std::optional<std::string>& typed_text) = 0;
+    // A popup of the display (an open drop list) holds the keyboard: give
+    // it the key (as deliver_key does to a widget) and return true. False
+    // when no popup is open; the key then goes to the window. Keys typed
+    // ahead while a popup opens thus reach the popup, as when typed slowly.
+    virtual bool key_to_popup(int key_code, const std::optional<std::string>& typed_text) { return false; }
     // Blocks until input was reported through the rt::input functions, or
     // until `deadline_ms` (on the now_ms() clock) has passed. Without a
     // deadline it must not return before input arrived, unless it cannot
@@ -149,8 +162,11 @@ Backend* CurrentBackend();
 
 // The user's input, reported by a backend. Each call queues one input; the
 // runtime takes queued input in order when an event loop needs an event.
-// Input for a window that is not the active window (the innermost open
-// window) is dropped, except moves and resizes.
+// Keys (and typing with control 0) go to the window that is active (the
+// innermost open window) when they are taken, whichever window they were
+// typed into: keys typed ahead across a window that opened or closed are
+// not lost. Other input for a window that is not the active window is
+// dropped, except moves and resizes.
 namespace input {
 
 // A key pressed while `window` is active (code with modifier bits), with
@@ -165,8 +181,10 @@ void key(Window& window, int key_code, std::optional<std::string> typed_text = s
 // runtime then marks its text changed, so the backend shows it (for input
 // that no widget has shown yet, such as scripted typing).
 void text_edited(Window& window, int control, std::string_view text);
-// The user moved the selection inside the focused control (no event).
-void selection_changed(Window& window, int control, int selection_start, int selection_end);
+// The user moved the selection inside the focused control (no event);
+// `caret_at_start`: the caret stands at the start of the selection.
+void selection_changed(Window& window, int control, int selection_start, int selection_end,
+                       bool caret_at_start = false);
 // The user put the focus into a control by the mouse.
 void focus(Window& window, int control);
 // A click (press and release) on a control: presses a button, toggles a
@@ -182,6 +200,13 @@ void mouse_out(Window& window, int control);
 void mouse_up(Window& window, int control);
 // The window's close box.
 void close_box(Window& window);
+// Input that only the display can apply (a mouse press at a point of a
+// widget, a release, a wheel turn): it waits in the queue like all other
+// input, and `deliver` is called when its turn comes, with everything
+// before it handled and shown; what it causes is reported through these
+// functions then and taken right after it. Dropped unseen when `window`
+// closes first or is not the active window then.
+void native(Window& window, std::function<void()> deliver);
 // The user resized (client size, dialog units), moved, maximized or
 // restored the window.
 void resized(Window& window, int width, int height);

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/decimal/decimal.h"
 #include "platform/picture/picture.h"
+#include "platform/runtime/line_edit.h"
 #include "platform/runtime/backend.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
@@ -44,7 +46,7 @@ struct QueuedEvent {
 
 enum class InputKind {
     Key, TextEdited, Selection, Focus, Click, Choose, Spin, MouseIn, MouseOut, MouseUp,
-    CloseBox, Resized, Moved, Maximized,
+    CloseBox, Resized, Moved, Maximized, Native,
 };
 
 struct InputRecord {
@@ -57,6 +59,11 @@ struct InputRecord {
     // the key (UTF-8, as the toolkit reported it); none for a key the
     // program made or a backend rebuilds from its code.
     std::optional<std::string> text;
+    bool flag = false;                 // Selection: the caret is at the start
+    std::function<void()> deliver = nullptr; // Native: hands the input to the display
+    // Keys and scripted typing: taken by the active window, whichever window
+    // they were typed into.
+    bool is_typing() const;
 };
 
 class Core {
@@ -160,6 +167,16 @@ struct Window::Impl {
     // Moves the focus (no completion) and queues Selected.
     void move_focus(int control, int selection_start, int selection_end);
     void set_selection(int selection_start, int selection_end);
+
+    // Single-line fields: the runtime's editor (line_edit.h) on the focused
+    // field's text and the window's selection.
+    std::size_t most_characters(const detail::ControlRecord& r) const; // 0: no limit
+    LineEdit line_of(const detail::ControlRecord& r) const;
+    // Shows the editor's text (an edit, marked as the user's) and selection.
+    void show_line(detail::ControlRecord& r, const LineEdit& edit);
+    // An editing key or typed text on the focused single-line field `r`,
+    // applied; false when the key is neither (it then goes to the widget).
+    bool edit_line(detail::ControlRecord& r, int key_code, const std::optional<std::string>& typed_text);
 
     // Actions of the user
     void navigate(bool forward, int key);

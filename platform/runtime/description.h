@@ -73,6 +73,10 @@ bool CanTakeFocus(ControlKind kind);
 bool IsEditable(ControlKind kind);
 // True for the kinds that show a list of items (list, drop list, combos).
 bool HasItems(ControlKind kind);
+struct ControlDescription;
+// True for the controls edited as one line (entries, spins, combos, single-line
+// text boxes): the runtime's editor applies their editing keys (line_edit.h).
+bool IsSingleLineEdit(const ControlDescription& description);
 
 inline constexpr int AutoSize = -1; // width or height that follows the text
 

@@ -91,4 +91,34 @@ std::string KeyName(int key_code)
     return out + buffer;
 }
 
+std::optional<char> CharacterOfKey(int key_code)
+{
+    if (key_code & (CtrlModifier | AltModifier)) return std::nullopt;
+    const bool shift = (key_code & ShiftModifier) != 0;
+    const int key = VirtualKeyOf(key_code);
+    if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
+    if (key >= '0' && key <= '9' && !shift) return static_cast<char>(key);
+    switch (key) {
+    case SpaceKey: return ' ';
+    case 0xBC: return shift ? '<' : ',';
+    case 0xBD: return shift ? '_' : '-';
+    case 0xBE: return shift ? '>' : '.';
+    case 0x6D: return '-'; // numeric pad
+    case 0x6E: return '.';
+    default: break;
+    }
+    if (key >= 0x60 && key <= 0x69) return static_cast<char>('0' + key - 0x60);
+    return std::nullopt;
+}
+
+bool IsTypedText(std::string_view text)
+{
+    if (text.empty()) return false;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
 } // namespace rt

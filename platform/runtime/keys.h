@@ -48,6 +48,14 @@ inline constexpr int ShiftShift = ShiftModifier + ShiftKey; // 272: the Shift ke
 // The virtual key of a code (its low byte).
 constexpr int VirtualKeyOf(int key_code) { return key_code & 0xFF; }
 
+// The character a key types on a US keyboard ('a' for A, 'A' for Shift+A,
+// '.' for the keypad's point); nullopt for a key that types none (with Ctrl
+// or Alt, Tab, Enter ...).
+std::optional<char> CharacterOfKey(int key_code);
+// Text that a field takes as typed: not empty and without control characters
+// (the "\r" of Enter, the "\b" of Backspace, the "\x01" of Ctrl+A).
+bool IsTypedText(std::string_view text);
+
 // "Tab", "Shift+Tab", "Enter", "Ctrl+A", "F5", "a", "7", "Space"... (case-
 // insensitive; letters and digits name their own key). nullopt when unknown.
 std::optional<int> KeyCodeFromName(std::string_view name);

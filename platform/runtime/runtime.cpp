@@ -45,8 +45,16 @@ void Core::queue_own_input(InputRecord record)
     ++own_input;
 }
 
+bool InputRecord::is_typing() const
+{
+    return kind == InputKind::Key || (kind == InputKind::TextEdited && control == 0);
+}
+
 void Core::drop_input(const Window* window)
 {
+    // Typing stays: it goes to whichever window is active when it is taken.
+    for (InputRecord& in : input)
+        if (in.window == window && in.is_typing()) in.window = nullptr;
     std::size_t own_dropped = 0;
     for (std::size_t i = 0; i < own_input && i < input.size(); ++i)
         if (input[i].window == window) ++own_dropped;
@@ -60,7 +68,10 @@ bool Core::take_input()
     InputRecord in = std::move(input.front());
     input.pop_front();
     if (own_input > 0) --own_input;
-    Window* window = in.window ? in.window : active();
+    // Typing belongs to the program, not to the window it was typed into:
+    // keys typed ahead across a window that opened or closed go to the
+    // window that has the focus now, as on every desktop.
+    Window* window = in.window && !in.is_typing() ? in.window : active();
     if (!window || !window->is_open()) return true;
     Window::Impl& m = window->impl();
     switch (in.kind) {
@@ -76,12 +87,21 @@ bool Core::take_input()
         ~InsertFront() { at = -1; }
     } insert_front(insert_at);
     switch (in.kind) {
-    case InputKind::Key: m.key(in.code, in.text); break;
+    case InputKind::Key:
+        if (!backend || !backend->key_to_popup(in.code, in.text)) m.key(in.code, in.text);
+        break;
+    case InputKind::Native:
+        if (in.deliver) {
+            flush_updates(); // the display shows everything before it first
+            in.deliver();
+        }
+        break;
     case InputKind::TextEdited: m.text_edited(in.control, in.text.value_or(std::string())); break;
     case InputKind::Selection:
         if (in.control == m.state.focus) {
             m.state.selection_start = in.code;
             m.state.selection_end = in.extra;
+            m.state.caret_at_start = in.flag && in.extra >= in.code;
         }
         break;
     case InputKind::Focus: m.focus_by_user(in.control); break;
@@ -159,9 +179,11 @@ void text_edited(Window& window, int control, std::string_view text)
 {
     Core::get().queue_input({InputKind::TextEdited, &window, control, 0, 0, std::string(text)});
 }
-void selection_changed(Window& window, int control, int selection_start, int selection_end)
+void selection_changed(Window& window, int control, int selection_start, int selection_end, bool caret_at_start)
 {
-    Core::get().queue_input({InputKind::Selection, &window, control, selection_start, selection_end, {}});
+    InputRecord record{InputKind::Selection, &window, control, selection_start, selection_end, {}};
+    record.flag = caret_at_start;
+    Core::get().queue_input(std::move(record));
 }
 void focus(Window& window, int control) { Core::get().queue_input({InputKind::Focus, &window, control, 0, 0, {}}); }
 void click(Window& window, int control) { Core::get().queue_input({InputKind::Click, &window, control, 0, 0, {}}); }
@@ -180,6 +202,12 @@ void mouse_out(Window& window, int control)
 }
 void mouse_up(Window& window, int control) { Core::get().queue_input({InputKind::MouseUp, &window, control, 0, 0, {}}); }
 void close_box(Window& window) { Core::get().queue_input({InputKind::CloseBox, &window, 0, 0, 0, {}}); }
+void native(Window& window, std::function<void()> deliver)
+{
+    InputRecord record{InputKind::Native, &window, 0, 0, 0, {}};
+    record.deliver = std::move(deliver);
+    Core::get().queue_input(std::move(record));
+}
 void resized(Window& window, int width, int height)
 {
     Core::get().queue_input({InputKind::Resized, &window, 0, width, height, {}});

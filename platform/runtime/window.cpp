@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "platform/runtime/core.h"
+#include "platform/runtime/line_edit.h"
+#include "platform/runtime/runtime.h"
 
 namespace rt {
 
@@ -31,6 +33,22 @@ int ToInt(const std::optional<Decimal>& value, int fallback)
     std::optional<long long> units = value->cut_toward_zero(0).units_at(0);
     if (!units) return fallback;
     return static_cast<int>(std::clamp<long long>(*units, -2147483647LL, 2147483647LL));
+}
+
+// Typed text of a number with a fraction other than zero ("2.5", "0.40";
+// not "2", "2.", "2.00").
+bool HasFraction(std::string_view typed)
+{
+    const std::size_t point = typed.find('.');
+    if (point == std::string_view::npos) return false;
+    for (std::size_t i = point + 1; i < typed.size() && std::isdigit(static_cast<unsigned char>(typed[i])); ++i)
+        if (typed[i] != '0') return true;
+    return false;
+}
+
+bool IsWholeNumber(ValueKind kind)
+{
+    return kind == ValueKind::Byte || kind == ValueKind::Short || kind == ValueKind::Long;
 }
 
 std::string Hashes(const std::optional<Picture>& picture)
@@ -111,6 +129,22 @@ bool IsEditable(ControlKind kind)
 }
 
 bool HasItems(ControlKind kind) { return IsListKind(kind); }
+
+bool IsSingleLineEdit(const ControlDescription& d)
+{
+    switch (d.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+        return true;
+    case ControlKind::Text:
+    case ControlKind::RichText:
+        return d.single_line;
+    default:
+        return false;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -330,6 +364,9 @@ bool Window::Impl::store_text(ControlRecord& r, const std::string& text)
         }
     }
     if (r.binding->is_number()) {
+        // A whole-number variable takes no fraction: one typed is refused
+        // rather than rounded or cut away unseen.
+        if (IsWholeNumber(r.binding->kind()) && HasFraction(text)) return false;
         std::optional<std::string> plain;
         if (r.picture && r.picture->is_number()) {
             plain = ParseNumber(*r.picture, text);
@@ -457,11 +494,83 @@ void Window::Impl::set_selection(int selection_start, int selection_end)
         selection_start = std::clamp(selection_start, 0, length + 1);
         selection_end = std::clamp(selection_end, 0, length);
     }
-    if (state.selection_start != selection_start || state.selection_end != selection_end) {
+    if (state.selection_start != selection_start || state.selection_end != selection_end || state.caret_at_start) {
         state.selection_start = selection_start;
         state.selection_end = selection_end;
+        state.caret_at_start = false;
         window_changes |= ChangedFocus;
     }
+}
+
+std::size_t Window::Impl::most_characters(const ControlRecord& r) const
+{
+    std::size_t most = 0;
+    if (r.picture && r.picture->is_string()) most = static_cast<std::size_t>(r.picture->width());
+    if (r.binding && !r.binding->is_number() && r.binding->text_capacity() > 0)
+        most = most == 0 ? r.binding->text_capacity() : std::min(most, r.binding->text_capacity());
+    return most;
+}
+
+LineEdit Window::Impl::line_of(const ControlRecord& r) const
+{
+    const int start = state.selection_start;
+    const int end = state.selection_end;
+    int anchor = 0;
+    int caret = 0;
+    if (start >= 1 && end >= start) {
+        anchor = state.caret_at_start ? end : start - 1;
+        caret = state.caret_at_start ? start - 1 : end;
+    } else if (start >= 1) {
+        anchor = caret = start - 1;
+    }
+    return LineEdit(r.state.text, anchor, caret, most_characters(r));
+}
+
+void Window::Impl::show_line(ControlRecord& r, const LineEdit& edit)
+{
+    if (r.state.text != edit.text()) {
+        r.state.text = edit.text();
+        r.edited = true;
+        mark(r, ChangedText);
+        if (r.immediate) push(EVENT_NewSelection, r.number);
+    }
+    const int start = edit.has_selection() ? edit.selection_begin() + 1 : edit.caret() + 1;
+    const int end = edit.has_selection() ? edit.selection_end() : edit.caret();
+    const bool caret_at_start = edit.caret() < edit.anchor();
+    if (state.selection_start != start || state.selection_end != end || state.caret_at_start != caret_at_start) {
+        state.selection_start = start;
+        state.selection_end = end;
+        state.caret_at_start = caret_at_start;
+        window_changes |= ChangedFocus;
+    }
+}
+
+bool Window::Impl::edit_line(ControlRecord& r, int key_code, const std::optional<std::string>& typed_text)
+{
+    if (!IsSingleLineEdit(*r.description)) return false;
+    LineEdit edit = line_of(r);
+    LineEdit::Result result = LineEdit::Result::NotAnEditKey;
+    // Ctrl+Alt is AltGr on many keyboards: what it types is typing.
+    const bool command = (key_code & (CtrlModifier | AltModifier)) == CtrlModifier ||
+                         (key_code & (CtrlModifier | AltModifier)) == AltModifier;
+    std::optional<std::string> typed;
+    if (typed_text) {
+        if (IsTypedText(*typed_text) && !command) typed = *typed_text;
+    } else if (std::optional<char> ch = CharacterOfKey(key_code)) {
+        typed = std::string(1, *ch);
+    }
+    if (typed) {
+        if (r.state.read_only) return true;
+        result = edit.type(*typed);
+    } else {
+        LineEdit before = edit;
+        result = edit.key(key_code);
+        if (result == LineEdit::Result::NotAnEditKey) return false;
+        if (r.state.read_only) edit = LineEdit(before.text(), edit.anchor(), edit.caret());
+    }
+    show_line(r, edit);
+    if (result == LineEdit::Result::Full) MessageBeep(BEEP_Simple);
+    return true;
 }
 
 bool Window::Impl::complete_field(int key)
@@ -549,13 +658,32 @@ void Window::Impl::text_edited(int control, const std::string& text)
         if (!complete_field(0)) return;
         move_focus(control, 0, 0);
     }
-    if (not_shown_yet && r->state.text != text) mark(*r, ChangedText);
-    r->state.text = text;
-    r->edited = true;
-    int length = static_cast<int>(text.size());
-    state.selection_start = length + 1;
-    state.selection_end = length;
-    window_changes |= ChangedFocus;
+    if (not_shown_yet) {
+        // Typing that replaces the whole text: the field takes what fits.
+        LineEdit edit(r->state.text, 0, static_cast<int>(r->state.text.size()), most_characters(*r));
+        if (edit.type(text) == LineEdit::Result::Full) MessageBeep(BEEP_Simple);
+        if (r->state.text != edit.text()) mark(*r, ChangedText);
+        r->state.text = edit.text();
+        r->edited = true;
+        show_line(*r, edit);
+    } else {
+        // The widget changed its own text (a paste); it reports where its
+        // caret went when that moved, so the selection is only kept within
+        // the text. The field takes no more characters than it holds.
+        r->state.text = text;
+        if (const std::size_t most = most_characters(*r); most > 0 && CharacterCount(text) > most) {
+            r->state.text.resize(FirstCharactersBytes(text, most));
+            mark(*r, ChangedText);
+            MessageBeep(BEEP_Simple);
+        }
+        r->edited = true;
+        const int length = static_cast<int>(r->state.text.size());
+        if (state.selection_start > length + 1 || state.selection_end > length) {
+            state.selection_start = std::min(state.selection_start, length + 1);
+            state.selection_end = std::min(state.selection_end, length);
+            window_changes |= ChangedFocus;
+        }
+    }
     if (r->immediate) push(EVENT_NewSelection, control);
 }
 
@@ -821,6 +949,7 @@ void Window::Impl::key(int key_code, const std::optional<std::string>& typed_tex
             break;
         }
     }
+    if (r && edit_line(*r, key_code, typed_text)) return;
     if (!backend) return;
     // The widget shows the runtime's text, focus and selection before the
     // key reaches it: a field the focus has just moved to has its whole text

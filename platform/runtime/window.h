@@ -76,6 +76,9 @@ struct WindowState {
     int focus = 0;             // the control that has the focus (0 none)
     int selection_start = 0;   // selection in the focused control's text:
     int selection_end = 0;     // characters start..end (1-based, inclusive); 0,0 none
+                               // (bytes of the UTF-8 text; end < start: no selection,
+                               // the caret before byte start)
+    bool caret_at_start = false; // a selection made leftwards: the caret is at its start
     int buffer = 0;
     int timer = 0;             // hundredths of a second
     bool accept_all = false;

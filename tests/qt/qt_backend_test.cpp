@@ -259,6 +259,34 @@ TEST_F(QtWindowTest, DropListChoiceFromItsPopupIsStored)
                 ElementsAre(Seen{rt::EVENT_NewSelection, PERIOD}, Seen{rt::EVENT_Accepted, PERIOD}));
 }
 
+// A click on a drop list completes the field left first; when that refuses
+// its value, the focus stays and the list does not open, so the correction
+// typed next goes into the field.
+TEST_F(QtWindowTest, ClickOnADropListAfterARefusedValueLeavesTheListShut)
+{
+    Variables v;
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    bool popup_opened = false;
+    then([&] { press(Qt::Key_Tab); });
+    then([&] {
+        ASSERT_EQ(focus(), TIMES);
+        type("50"); // beyond the range 1..11
+        QTest::mouseClick(widget(PERIOD), Qt::LeftButton);
+    });
+    then([&] {
+        popup_opened = QApplication::activePopupWidget() != nullptr;
+        EXPECT_EQ(focus(), TIMES);
+        type("5");
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_FALSE(popup_opened);
+    EXPECT_EQ(v.times, 5);
+    EXPECT_THAT(backend.beeps(), ElementsAre(rt::BEEP_Simple));
+}
+
 TEST_F(QtWindowTest, ClickIntoAFieldCompletesTheFieldLeftAndMovesTheFocus)
 {
     Variables v;
@@ -376,6 +404,39 @@ TEST_F(QtWindowTest, TypingInTheMiddleKeepsTheCursorWhereTheUserPutIt)
     controller.RunProcedure();
 
     EXPECT_EQ(v.name.view(), "John                ");
+}
+
+// The line edit shows the runtime's editing: after Delete the caret stays
+// where it was (it does not jump to the end), and a selection made leftwards
+// has its caret at the left.
+TEST_F(QtWindowTest, LineEditShowsTheCaretAndSelectionTheRuntimeKeeps)
+{
+    Variables v;
+    v.name.assign("Jon");
+    rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
+    then([&] {
+        press(Qt::Key_Home);
+        press(Qt::Key_Delete);
+        type("R");
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->text().toStdString(), "Ron");
+        EXPECT_EQ(line->cursorPosition(), 1);
+        press(Qt::Key_End);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+        press(Qt::Key_Left, Qt::ShiftModifier);
+    });
+    then([&] {
+        auto* line = qobject_cast<QLineEdit*>(key_widget(NAME));
+        EXPECT_EQ(line->selectedText().toStdString(), "on");
+        EXPECT_EQ(line->cursorPosition(), 1);
+        press(Qt::Key_Tab);
+    });
+    controller.RunProcedure();
+
+    EXPECT_EQ(v.name.view(), "Ron                 ");
 }
 
 // Alt with a letter no caption underlines is a command chord, not typing:
@@ -828,45 +889,62 @@ TEST_F(QtWindowTest, WheelNotchScrollsAPictureAsFarAsAQtScrollArea)
 {
     Variables v;
     rt::Window window(MainDescription(), v.main_bindings());
+    MainController controller(window, v);
     // Room enough that a notch moves less than a page (the most one notch moves).
     window.set_control_rect(IMAGE, {0, 0, 240, 120});
-    window.open();
     auto large = std::make_shared<rt::Image>();
     large->width = 2000;
     large->height = 3000;
     large->rgba.assign(static_cast<std::size_t>(large->width) * large->height * 4, 255);
     window.set_picture(IMAGE, large);
-    backend.update_window(window, window.take_changes());
-    auto* view = qobject_cast<QAbstractScrollArea*>(widget(IMAGE));
-    ASSERT_NE(view, nullptr);
 
     QScrollArea reference;
     reference.setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     content->setFixedSize(large->width, large->height);
     reference.setWidget(content);
-    reference.resize(view->size());
-    reference.show();
-    QCoreApplication::processEvents();
 
-    // Moves `area` by one notch (angle 120) and tells how far its scroll
-    // bars went (across, down).
+    // One notch (angle 120) on `area`; the wheel of the program's own view
+    // goes through the runtime's input like all input, and is applied when
+    // the runtime takes it.
+    auto position = [](QAbstractScrollArea& area) {
+        return std::pair(area.horizontalScrollBar()->value(), area.verticalScrollBar()->value());
+    };
     auto notch = [](QAbstractScrollArea& area, QPoint angle) {
-        QScrollBar* across = area.horizontalScrollBar();
-        QScrollBar* down = area.verticalScrollBar();
-        const QPoint before(across->value(), down->value());
         const QPointF at = QPointF(area.viewport()->rect().center());
         QWheelEvent wheel(at, area.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(area.viewport(), &wheel);
-        return std::pair(across->value() - before.x(), down->value() - before.y());
     };
-    for (const QPoint angle : {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120)}) {
-        const std::pair<int, int> expected = notch(reference, angle);
-        ASSERT_GT(std::abs(expected.first) + std::abs(expected.second), 3) << "the reference did not scroll";
-        EXPECT_EQ(notch(*view, angle), expected) << angle.x() << "," << angle.y();
+    auto view = [&] { return qobject_cast<QAbstractScrollArea*>(widget(IMAGE)); };
+    const QPoint angles[] = {QPoint(0, -120), QPoint(-120, 0), QPoint(0, 120)};
+    std::vector<std::pair<int, int>> expected;
+    std::vector<std::pair<int, int>> moved;
+    std::pair<int, int> before;
+    for (const QPoint angle : angles) {
+        then([&, angle] {
+            ASSERT_NE(view(), nullptr);
+            if (expected.empty()) {
+                reference.resize(view()->size());
+                reference.show();
+                QCoreApplication::processEvents();
+                for (const QPoint a : angles) {
+                    const std::pair<int, int> at = position(reference);
+                    notch(reference, a);
+                    expected.emplace_back(position(reference).first - at.first, position(reference).second - at.second);
+                    ASSERT_GT(std::abs(expected.back().first) + std::abs(expected.back().second), 3)
+                        << "the reference did not scroll";
+                }
+            }
+            before = position(*view());
+            notch(*view(), angle);
+        });
+        then([&] {
+            moved.emplace_back(position(*view()).first - before.first, position(*view()).second - before.second);
+        });
     }
-    window.close();
+    controller.RunProcedure();
+    EXPECT_EQ(moved, expected);
 }
 
 TEST_F(QtWindowTest, LayoutIsInDialogUnitsOfTheWindowFont)

@@ -163,18 +163,38 @@ TEST_F(WindowTest, ImmediateFieldRaisesNewSelectionWhileTyping)
     EXPECT_THAT(controller.only({rt::EVENT_NewSelection}), ElementsAre(Seen{rt::EVENT_NewSelection, NOTE, 0}));
 }
 
-TEST_F(WindowTest, TextLongerThanItsPictureIsRejected)
+// A field stops taking characters at the length of its picture: what was
+// typed before stays, the characters beyond it beep.
+TEST_F(WindowTest, FieldStopsTakingCharactersAtThePicturesLength)
 {
     screen.then([](HeadlessBackend& s) {
         s.click("?HEADER");
         s.type("eleven char");
+        s.press("s");
         s.press("Tab");
     });
     finish();
     controller.forget();
     run();
-    EXPECT_TRUE(vars.header.is_blank());
-    EXPECT_EQ(controller.only({rt::EVENT_Rejected}).size(), 1u);
+    EXPECT_EQ(vars.header.view(), "eleven cha");
+    EXPECT_TRUE(controller.only({rt::EVENT_Rejected}).empty());
+    EXPECT_EQ(screen.beeps().size(), 2u);
+}
+
+// Text the widget put in itself (a paste) is held to the field's length too.
+TEST_F(WindowTest, PastedTextIsHeldToThePicturesLength)
+{
+    screen.then([](HeadlessBackend& s) {
+        s.click("?HEADER");
+        rt::input::text_edited(*rt::ActiveWindow(), s.control("?HEADER"), "a pasted line");
+        s.press("Tab");
+    });
+    finish();
+    controller.forget();
+    run();
+    EXPECT_EQ(vars.header.view(), "a pasted l");
+    EXPECT_TRUE(controller.only({rt::EVENT_Rejected}).empty());
+    EXPECT_EQ(screen.beeps().size(), 1u);
 }
 
 TEST_F(WindowTest, SpinStepsWithinItsRangeAndAStepThatChangesNothingRaisesNothing)

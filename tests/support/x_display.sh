@@ -22,7 +22,7 @@ wait_until() {
 
 fail() {
     echo "$*"
-    for log in "$work"/*.err "$work"/*.log; do
+    for log in "$work"/*.err "$work"/*.log "$work"/*.out; do
         [ -s "$log" ] && { echo "--- $log"; tail -n 60 "$log"; }
     done
     exit 1

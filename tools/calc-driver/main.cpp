@@ -68,6 +68,11 @@ public:
         backend_.wait_for_timer();
         return backend_.now() != before;
     }
+    bool screen_rect(rt::Window&, int, int (&)[4], std::string& error) override
+    {
+        error = "no screen without --qt";
+        return false;
+    }
     bool screenshot(rt::Window&, const std::string&, std::string& error) override
     {
         error = "screenshots need --qt";

@@ -136,6 +136,21 @@ bool QtDriverSession::timer_pending()
     return false;
 }
 
+bool QtDriverSession::screen_rect(rt::Window& window, int control, int (&rect)[4], std::string& error)
+{
+    QWidget* widget = backend_.control_widget(window, control);
+    if (!widget) {
+        error = "the window is not shown";
+        return false;
+    }
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    rect[0] = at.x();
+    rect[1] = at.y();
+    rect[2] = widget->width();
+    rect[3] = widget->height();
+    return true;
+}
+
 bool QtDriverSession::screenshot(rt::Window& window, const std::string& path, std::string& error)
 {
     if (backend_.save_screenshot(window, path)) return true;

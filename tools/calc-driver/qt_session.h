@@ -31,6 +31,7 @@ public:
     void burst(const std::vector<BurstKey>& keys) override;
     bool timer_pending() override;
     bool screenshot(rt::Window& window, const std::string& path, std::string& error) override;
+    bool screen_rect(rt::Window& window, int control, int (&rect)[4], std::string& error) override;
     int beeps() const override;
     int flashes() const override;
     std::vector<MessageShown> messages() const override;

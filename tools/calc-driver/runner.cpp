@@ -162,6 +162,17 @@ bool ScriptRunner::Perform(const Action& action)
     case ActionKind::Close: rt::input::close_box(Innermost()); return true;
     case ActionKind::Wait:
     case ActionKind::Await: return false;
+    case ActionKind::Where: {
+        rt::Window& window = Innermost();
+        int rect[4] = {};
+        std::string error;
+        if (!session_.screen_rect(window, Resolve(window, action.control), rect, error))
+            throw std::runtime_error("where: " + error);
+        out_ << "where " << action.control << '\t' << rect[0] << ' ' << rect[1] << ' ' << rect[2] << ' ' << rect[3]
+             << '\n';
+        out_.flush();
+        return false;
+    }
     default: break;
     }
 

@@ -46,6 +46,10 @@ public:
     virtual bool timer_pending() = 0;
     // Writes a PNG of `window`; false (with a reason) when it cannot.
     virtual bool screenshot(rt::Window& window, const std::string& path, std::string& error) = 0;
+    // Where a control is in `window` (pixels from the inside top left
+    // corner): x, y, width, height; false (with a reason) when the session
+    // cannot tell.
+    virtual bool screen_rect(rt::Window& window, int control, int (&rect)[4], std::string& error) = 0;
     // The beeps so far.
     virtual int beeps() const = 0;
     // The controls flashed so far (the visual bell of a refused entry).

@@ -58,6 +58,7 @@ constexpr NamedAction kActions[] = {
     {"close", ActionKind::Close, false, false}, {"wait", ActionKind::Wait, false, false},
     {"dump", ActionKind::Dump, false, false},   {"get", ActionKind::Get, true, true},
     {"rptmem", ActionKind::RptMem, false, false}, {"shot", ActionKind::Shot, false, true},
+    {"where", ActionKind::Where, true, false},
 };
 
 // The key of a character typed, as the toolkit reports it when the character

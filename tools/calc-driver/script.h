@@ -23,6 +23,10 @@
 //   get CONTROL PROPERTY    prints one property (RangeHigh, Tip, Msg, ...)
 //   rptmem                  prints the records of the report table
 //   shot FILE               a PNG of every open window (Qt only)
+//   where CONTROL           prints where CONTROL is in its window, in pixels
+//                           from the window's inside top left corner:
+//                           "where CONTROL<tab>X Y WIDTH HEIGHT" (Qt only), so
+//                           that a tool outside can click it
 // Blank lines and lines starting with '#' are skipped. CONTROL is a name of
 // the innermost window's control table ("?L:MONTHLYSALARY", "?BUTTON1:2").
 
@@ -37,7 +41,7 @@
 namespace calcdriver {
 
 enum class ActionKind {
-    Type, Key, Burst, Click, Choose, Step, Focus, Hover, Leave, Close, Wait, Await, Dump, Get, RptMem, Shot
+    Type, Key, Burst, Click, Choose, Step, Focus, Hover, Leave, Close, Wait, Await, Dump, Get, RptMem, Shot, Where
 };
 
 // One key of a burst.
