@@ -27,20 +27,23 @@ if [ "${QV_IN_DBUS_SESSION:-}" != 1 ]; then
 fi
 
 work=$(mktemp -d /tmp/qv-a11y.XXXXXX)
-. "$here/../x_display.sh"
+. "$here/../support/x_display.sh"
+xvfb=
+wm=
 program=
 cleanup() {
     if [ -n "$program" ]; then
         kill "$program" 2> /dev/null || true
         wait "$program" 2> /dev/null || true
     fi
-    stop_x_display
+    stop_process wm
+    stop_process xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-start_x_display "$work" || { cat "$work"/*.log 2> /dev/null; exit 1; }
+start_x_display
 
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
