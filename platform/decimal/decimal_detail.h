@@ -412,14 +412,116 @@ inline bool ReachesLimit(const Integer& n)
     return true;
 }
 
+// a / d in place; returns a % d (d > 0).
+inline u64 DivideBy(Limbs& a, u64 d)
+{
+    u64 r = 0;
+    for (int i = a.size - 1; i >= 0; --i) a[i] = DivideWide(r, a[i], d, r);
+    a.trim();
+    return r;
+}
+
+// n * 10^k for k >= 0; the caller leaves room.
+inline void MultiplyPow10(Limbs& n, int k)
+{
+    for (; k > 0; k -= 19) MultiplyBy(n, Pow10u64(k < 19 ? k : 19));
+}
+
+// u / v and u % v for v != 0 (Knuth, TAOCP vol. 2, 4.3.1, algorithm D,
+// on 64-bit limbs). u.size <= kMaxLimbs - 1.
+inline void DivMod(const Limbs& u, const Limbs& v, Limbs& q, Limbs& r)
+{
+    q = Limbs();
+    r = Limbs();
+    if (Compare(u, v) < 0) {
+        r = u;
+        return;
+    }
+    if (v.size == 1) {
+        q = u;
+        r[0] = DivideBy(q, v[0]);
+        r.size = 1;
+        r.trim();
+        return;
+    }
+    const int n = v.size;
+    const int m = u.size - n;
+    const int s = __builtin_clzll(v[n - 1]);
+    // Normalized copies: the divisor's top bit set, the dividend one limb longer.
+    std::array<u64, kMaxLimbs> vn{};
+    std::array<u64, kMaxLimbs + 1> un{};
+    const auto at = [](auto& array, int i) -> auto& { return array[static_cast<std::size_t>(i)]; };
+    for (int i = n - 1; i > 0; --i) at(vn, i) = s == 0 ? v[i] : (v[i] << s) | (v[i - 1] >> (64 - s));
+    at(vn, 0) = v[0] << s;
+    at(un, u.size) = s == 0 ? 0 : u[u.size - 1] >> (64 - s);
+    for (int i = u.size - 1; i > 0; --i) at(un, i) = s == 0 ? u[i] : (u[i] << s) | (u[i - 1] >> (64 - s));
+    at(un, 0) = u[0] << s;
+
+    const u64 top = at(vn, n - 1);
+    const u64 next = at(vn, n - 2);
+    for (int j = m; j >= 0; --j) {
+        // Estimate the quotient digit from the top two limbs, then correct it.
+        // The top limb never exceeds the divisor's; when equal the digit
+        // starts at 2^64 - 1.
+        u128 qhat = 0;
+        u128 rhat = 0;
+        if (at(un, j + n) >= top) {
+            qhat = ~0ULL;
+            rhat = static_cast<u128>(at(un, j + n - 1)) + top;
+        } else {
+            u64 rest = 0;
+            qhat = DivideWide(at(un, j + n), at(un, j + n - 1), top, rest);
+            rhat = rest;
+        }
+        // Too large by at most two: the next limbs tell while the
+        // remainder estimate still fits a limb.
+        while (rhat >> 64 == 0 && qhat * next > ((rhat << 64) | at(un, j + n - 2))) {
+            --qhat;
+            rhat += top;
+        }
+        // Multiply and subtract.
+        u64 borrow = 0;
+        u64 carry = 0;
+        for (int i = 0; i < n; ++i) {
+            const u128 p = qhat * at(vn, i) + carry;
+            carry = static_cast<u64>(p >> 64);
+            const u64 low = static_cast<u64>(p);
+            const u64 before = at(un, i + j);
+            const u64 after = before - low - borrow;
+            borrow = (before < low || (before - low) < borrow) ? 1 : 0;
+            at(un, i + j) = after;
+        }
+        const u64 before = at(un, j + n);
+        const u64 after = before - carry - borrow;
+        const bool negative = before < carry || (before - carry) < borrow;
+        at(un, j + n) = after;
+        if (negative) {
+            // qhat was one too large: add the divisor back.
+            --qhat;
+            u64 c = 0;
+            for (int i = 0; i < n; ++i) {
+                const u128 t = static_cast<u128>(at(un, i + j)) + at(vn, i) + c;
+                at(un, i + j) = static_cast<u64>(t);
+                c = static_cast<u64>(t >> 64);
+            }
+            at(un, j + n) += c;
+        }
+        q[j] = static_cast<u64>(qhat);
+    }
+    q.size = m + 1;
+    q.trim();
+    // Unnormalize the remainder.
+    for (int i = 0; i < n; ++i) {
+        r[i] = s == 0 ? at(un, i) : (at(un, i) >> s) | (at(un, i + 1) << (64 - s));
+    }
+    r.size = n;
+    r.trim();
+}
+
 // Defined in decimal.cpp.
 
 // a * b; a.size + b.size <= kMaxLimbs.
 Limbs Multiply(const Limbs& a, const Limbs& b);
-// n * 10^k for k >= 0; the caller leaves room.
-void MultiplyPow10(Limbs& n, int k);
-// u / v and u % v for v != 0; u.size <= kMaxLimbs - 1.
-void DivMod(const Limbs& u, const Limbs& v, Limbs& q, Limbs& r);
 // The magnitude m (a value times 10^32) in units of 10^-(32 - dropped): m
 // divided by 10^dropped, the remainder dropped by `mode`. `exact` tells
 // whether the remainder was 0.
