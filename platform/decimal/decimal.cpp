@@ -1,6 +1,8 @@
-// The decimal unit's kernel: limb arithmetic on magnitudes of any size, the
-// overflow limit, sums, differences, rounding and units. Products and
-// quotients are in decimal_short_roads.cpp, text and doubles in
+// The decimal unit's kernel: the overflow limit, sums, differences, rounding
+// and units, and the limb routines only it calls (the limb arithmetic the
+// unit's files share, long division included, is inline in
+// decimal_detail.h, so that each file's hot roads stay free of calls).
+// Products and quotients are in decimal_short_roads.cpp, text and doubles in
 // decimal_conversion.cpp.
 
 #include "platform/decimal/decimal.h"

@@ -2,7 +2,8 @@
 // Shared pieces of the decimal unit's sources: decimal.cpp (the kernel),
 // decimal_short_roads.cpp (products and quotients, with their short roads
 // for operands below 2^128) and decimal_conversion.cpp (text and doubles).
-// Not for use outside them.
+// Not for use outside them. Inline, as they were when the unit was one file:
+// the hot roads inline them.
 
 #include "platform/decimal/decimal.h"
 
