@@ -30,7 +30,6 @@
 
 #include "common/program/program_globals.h"
 #include "calculator/window/income_calc_window.h"
-#include "calculator/window/incomecalc.h"
 #include "backends/headless/headless.h"
 #include "platform/runtime/runtime.h"
 
@@ -46,12 +45,11 @@ template <typename Act>
 void RunCalculator(Act act)
 {
     rt::HeadlessBackend screen;
-    IncomeCalcProcedure procedure;
-    IncomeCalcWindow controller(procedure);
+    IncomeCalcWindow controller;
     bool closing = false;
     screen.set_script([&](rt::HeadlessBackend& s) {
         if (closing) return false;
-        if (!act(s, procedure)) {
+        if (!act(s, controller)) {
             closing = true;
             s.close();
         }
@@ -63,9 +61,9 @@ void RunCalculator(Act act)
 void BM_SpinStepEvent(benchmark::State& state)
 {
     bool up = true;
-    RunCalculator([&](rt::HeadlessBackend&, IncomeCalcProcedure& procedure) {
+    RunCalculator([&](rt::HeadlessBackend&, IncomeCalcWindow& controller) {
         if (!state.KeepRunning()) return false;
-        rt::input::spin(*procedure.window, procedure.controls.monthlySalary,
+        rt::input::spin(controller.procedure_window(), controller.controls().monthlySalary,
                         up ? rt::SpinDirection::Up : rt::SpinDirection::Down);
         up = !up;
         return true;
@@ -77,10 +75,10 @@ BENCHMARK(BM_SpinStepEvent)->Unit(benchmark::kMicrosecond);
 void BM_TypeAmountAndTab(benchmark::State& state)
 {
     long long amount = 20000;
-    RunCalculator([&](rt::HeadlessBackend&, IncomeCalcProcedure& procedure) {
+    RunCalculator([&](rt::HeadlessBackend&, IncomeCalcWindow& controller) {
         if (!state.KeepRunning()) return false;
-        rt::Window& window = *procedure.window;
-        const int salary = procedure.controls.monthlySalary;
+        rt::Window& window = controller.procedure_window();
+        const int salary = controller.controls().monthlySalary;
         rt::input::focus(window, salary);
         rt::input::text_edited(window, salary, std::to_string(amount++));
         rt::input::key(window, rt::TabKey);

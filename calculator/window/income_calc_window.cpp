@@ -1,9 +1,9 @@
 #include "calculator/window/income_calc_window.h"
 
+#include <memory>
 #include <string>
 
 #include "common/program/program_globals.h"
-#include "calculator/window/incomecalc.h"
 #include "common/globals.h"
 #include "engine/recalculate.h"
 #include "platform/base/last_error.h"
@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view kProcedureName = "INCOMECALC";
 constexpr std::uint8_t kCompleted = 1;
+constexpr std::string_view kFirstField = "?PANEL3:5"; // control 1
 constexpr char kMonthly = 'M';
 constexpr std::string_view kMonthlyText = "M";
 constexpr std::uint8_t kUnder65 = 1;
@@ -53,54 +54,62 @@ void IncomeCalcResizerSetup(IncomeCalcResizer& resizer, int strategy, bool minim
     resizer.LayoutResizerApplyControlDefaults();
 }
 
-int IncomeCalcWindow::Setup()
+// No placement is kept. Restoring "before opening" keeps the frame from
+// applying the resizer (set after opening) straight after the window opens.
+IncomeCalcWindow::IncomeCalcWindow()
+    : ProcedureFrame({.procedure = kProcedureName,
+                      .errors = &ProgramErrorReporter,
+                      .first_field = kFirstField,
+                      .buttons = {{"?CLOSE", kCompleted}},
+                      .restore = rt::PlacementRestore::BeforeOpening},
+                     P1_QW(), P1_QWVariables(variables_)),
+      controls_(procedure_window())
 {
-    IncomeCalcVariables& v = procedure_.variables;
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Enter);
+}
+
+void INCOMECALC()
+{
+    auto controller = std::make_unique<IncomeCalcWindow>();
+    ThreadResponse = static_cast<std::uint8_t>(controller->RunProcedure());
+    controller.reset();
+}
+
+void IncomeCalcWindow::BeforeOpening()
+{
     G_TAXYEAR = std::to_string(kShownTaxYears[0]);
-    if (int level = WindowController::Setup()) return level;
-    FIRSTFIELD = 1;
-    ERRORS = &ProgramErrorReporter;
-    WindowControllerSetToolbar(procedure_.toolbar);
-    WindowControllerRegisterButton(procedure_.controls.close, kCompleted);
+    WindowControllerSetToolbar(toolbar_);
     // The open's result is not examined: a failed open is the file manager's
     // to report, and the shutdown closes in any case.
     if (RptMemRelationRef != nullptr) rt::RelationControllerOpenFiles(*RptMemRelationRef);
     FILESOPENED = 1;
-    OpenWindow(*procedure_.window);
-    procedure_.window->set(0, rt::Property::Buffer, 1);
-    SetUpCalculatorVariables(v); // Monthly, under 65, the shown tax years
-    IncomeCalcResizerSetup(procedure_.resizer, rt::LayoutResizer::ScaleAll, false, false);
-    WindowControllerSetResizer(procedure_.resizer);
-    RegisterAlertKeys();
-    procedure_.navigator.PrepareControls();
-    return rt::LevelGoOn;
 }
 
-int IncomeCalcWindow::Shutdown()
+void IncomeCalcWindow::AfterOpening()
 {
-    if (int level = WindowController::Shutdown()) return level;
+    procedure_window().set(0, rt::Property::Buffer, 1);
+    SetUpCalculatorVariables(variables_); // Monthly, under 65, the shown tax years
+    IncomeCalcResizerSetup(resizer_, rt::LayoutResizer::ScaleAll, false, false);
+    WindowControllerSetResizer(resizer_);
+}
+
+void IncomeCalcWindow::BeforeLeaving()
+{
     if (FILESOPENED && RptMemRelationRef != nullptr) rt::RelationControllerCloseFiles(*RptMemRelationRef);
-    ProgramErrorReporter.track_procedure(kProcedureName, rt::Track::Leave);
-    return rt::LevelGoOn;
 }
 
-int IncomeCalcWindow::OnEvent()
+void IncomeCalcWindow::AfterDispatch()
 {
-    if (procedure_.navigator.HandleKey()) return rt::LevelHandled;
-    const int level = WindowController::OnEvent();
-    RECALCULATE(procedure_.variables, procedure_.leapYear);
-    procedure_.window->refresh(0, 0);
-    return level;
+    RECALCULATE(variables_, leapYear_);
+    procedure_window().refresh(0, 0);
 }
 
 int IncomeCalcWindow::OnWindowEvent()
 {
     const int level = WindowController::OnWindowEvent();
-    rt::Window& window = *procedure_.window;
+    rt::Window& window = procedure_window();
     if (window.current_event() == rt::EVENT_OpenWindow) {
-        window.set(procedure_.controls.periodCalc, rt::Property::RangeHigh, TimesUpperBound(kMonthly));
-        window.focus(procedure_.controls.monthlySalary, 0, 0);
+        window.set(controls_.periodCalc, rt::Property::RangeHigh, TimesUpperBound(kMonthly));
+        window.focus(controls_.monthlySalary, 0, 0);
     }
     return level;
 }
@@ -108,9 +117,9 @@ int IncomeCalcWindow::OnWindowEvent()
 int IncomeCalcWindow::OnNewSelection()
 {
     const int level = WindowController::OnNewSelection();
-    rt::Window& window = *procedure_.window;
-    const IncomeCalcControls& controls = procedure_.controls;
-    IncomeCalcVariables& v = procedure_.variables;
+    rt::Window& window = procedure_window();
+    const IncomeCalcControls& controls = controls_;
+    IncomeCalcVariables& v = variables_;
     const int control = window.event_control();
     if (control == controls.periodType) {
         // Shown by the redisplay that follows the recalculation.
@@ -126,8 +135,8 @@ int IncomeCalcWindow::OnNewSelection()
 
 int IncomeCalcWindow::OnSelected()
 {
-    rt::Window& window = *procedure_.window;
-    const IncomeCalcControls& controls = procedure_.controls;
+    rt::Window& window = procedure_window();
+    const IncomeCalcControls& controls = controls_;
     const int control = window.event_control();
     if (control == controls.dependants || controls.FindAmountSpin(control) != nullptr) {
         window.focus(control, 0, 0); // the whole text selected: typing replaces the value
@@ -137,12 +146,12 @@ int IncomeCalcWindow::OnSelected()
 
 int IncomeCalcWindow::OnAccepted()
 {
-    const IncomeCalcControls& controls = procedure_.controls;
-    const int control = procedure_.window->event_control();
+    const IncomeCalcControls& controls = controls_;
+    const int control = procedure_window().event_control();
     if (control == controls.print) PrepareReportTable();
     const int level = WindowController::OnAccepted();
     if (control == controls.emailRegion) {
-        OpenLink("mailto:" + LabelText(*procedure_.window, controls.email));
+        OpenLink("mailto:" + LabelText(procedure_window(), controls.email));
     } else if (control == controls.clear) {
         UpdateComponents();
         ClearInputs();
@@ -157,8 +166,8 @@ int IncomeCalcWindow::OnAccepted()
 int IncomeCalcWindow::OnControlEvent()
 {
     const int level = WindowController::OnControlEvent();
-    rt::Window& window = *procedure_.window;
-    const IncomeCalcControls& controls = procedure_.controls;
+    rt::Window& window = procedure_window();
+    const IncomeCalcControls& controls = controls_;
     const int control = window.event_control();
     const rt::Event event = window.current_event();
     if (control == controls.websiteRegion || control == controls.emailRegion) {
@@ -179,14 +188,14 @@ int IncomeCalcWindow::OnControlEvent()
 // monthly amount is never spread over more months than Monthly allows.
 void IncomeCalcWindow::ClearInputs()
 {
-    IncomeCalcVariables& v = procedure_.variables;
+    IncomeCalcVariables& v = variables_;
     v.inputs = CalculatorInputs{};
     v.L_PERIODTYPE = kMonthlyText;
     v.L_AGERANGE = kUnder65;
     const int monthlyBound = TimesUpperBound(kMonthly);
-    procedure_.window->set(procedure_.controls.periodCalc, rt::Property::RangeHigh, monthlyBound);
+    procedure_window().set(controls_.periodCalc, rt::Property::RangeHigh, monthlyBound);
     if (v.L_PERIODCALC > monthlyBound) v.L_PERIODCALC = 1;
-    procedure_.window->refresh(0, 0);
+    procedure_window().refresh(0, 0);
 }
 
 // Print, before the runtime's own handling: the report table closed, opened
@@ -194,7 +203,7 @@ void IncomeCalcWindow::ClearInputs()
 // error of the preparation is shown and the preparation goes on.
 void IncomeCalcWindow::PrepareReportTable()
 {
-    const IncomeCalcVariables& v = procedure_.variables;
+    const IncomeCalcVariables& v = variables_;
     rt::FileClose(RPTMEM);
     rt::FileOpen(RPTMEM, kReadWriteDenyAll);
     rt::FileEmpty(RPTMEM);
@@ -211,10 +220,10 @@ void IncomeCalcWindow::PrepareReportTable()
 void IncomeCalcWindow::OpenLink(std::string_view file)
 {
     // The file is cut after trimming: a blank that lands at the cut stays.
-    procedure_.linkFile = std::string(file.substr(0, kLinkBufferSize));
-    procedure_.linkDirectory = rt::ShortPathOf("").substr(0, kLinkBufferSize);
-    const long long owner = procedure_.window->get(0, rt::Property::Handle).number();
-    rt::ShellExecuteA(owner, "open", procedure_.linkFile, "", procedure_.linkDirectory, kShowNormal);
+    linkFile_ = std::string(file.substr(0, kLinkBufferSize));
+    linkDirectory_ = rt::ShortPathOf("").substr(0, kLinkBufferSize);
+    const long long owner = procedure_window().get(0, rt::Property::Handle).number();
+    rt::ShellExecuteA(owner, "open", linkFile_, "", linkDirectory_, kShowNormal);
 }
 
 } // namespace quorva

@@ -2,7 +2,7 @@
 
 #include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
-#include "calculator/window/incomecalc.h"
+#include "calculator/window/income_calc_window.h"
 #include "platform/ini/ini_settings.h"
 #include "platform/runtime/close_down.h"
 #include "platform/runtime/runtime.h"

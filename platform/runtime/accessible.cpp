@@ -75,7 +75,7 @@ bool HasLetterOrDigit(std::string_view text)
 
 bool IsBoundText(const ControlDescription& d)
 {
-    return d.kind == ControlKind::String && (!d.variable.empty() || d.bound);
+    return d.kind == ControlKind::String && !d.variable.empty();
 }
 
 // A visible text that never changes with a variable: a prompt or a label.

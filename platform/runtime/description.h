@@ -23,8 +23,7 @@
 //
 // A control's row names the variable it shows (`variable`); the window takes
 // the variables from a VariableTable (binding.h), so several rows may show
-// the same variable. A window may instead be given a plain list of bindings:
-// the k-th control with `bound` set then takes the k-th binding.
+// the same variable.
 //
 // Positions and sizes are in dialog units: x units = x * (average character
 // width of the window font) / 4 pixels, y units = y * (font height) / 8
@@ -111,7 +110,6 @@ struct ControlDescription {
     std::string text{};                // caption, constant text, group title
     std::string picture{};             // display picture of a bound value: "N14.2", "s255"
     std::string variable{};            // the variable it shows, by name ("L:MONTHLYSALARY")
-    bool bound = false;                // takes the next binding of a plain list (see above)
     Rect at{};                         // dialog units
     Font font{};
     std::optional<Color> color{};      // text colour

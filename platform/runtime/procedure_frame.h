@@ -17,6 +17,9 @@
 //     placement restored (when it is restored after opening) and the
 //     resizer, if one was set, placing the controls for it;
 //     RegisterAlertKeys; the navigator's preparation; 0.
+//   - every event the navigator does not take goes to the controller's
+//     dispatch and is then followed by AfterDispatch(), whatever level the
+//     dispatch gave (the closing event included);
 //   - Shutdown: the base Shutdown (a nonzero level is returned at once);
 //     BeforeLeaving(); the placement saved when the window was opened; the
 //     procedure's name left; 0.
@@ -119,7 +122,9 @@ public:
     int OnEvent() override
     {
         if (navigator_.HandleKey()) return LevelHandled;
-        return Controller::OnEvent();
+        const int level = Controller::OnEvent();
+        AfterDispatch();
+        return level;
     }
 
     // The procedure's window (built, whether or not open).
@@ -135,6 +140,8 @@ protected:
     virtual void BeforeOpening() {}
     virtual void AfterOpening() {}
     virtual void BeforeLeaving() {}
+    // The procedure's own step after the dispatch of an event.
+    virtual void AfterDispatch() {}
 
 private:
     bool tracked() const { return settings_.errors && !settings_.procedure.empty(); }

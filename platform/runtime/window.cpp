@@ -159,33 +159,11 @@ std::vector<std::optional<Binding>> BindByName(const WindowDescription& d, const
     std::vector<std::optional<Binding>> bindings(d.controls.size());
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const ControlDescription& c = d.controls[i];
-        if (c.variable.empty()) {
-            if (c.bound) throw std::invalid_argument(WindowLabel(d) + c.name + " is bound but names no variable");
-            continue;
-        }
+        if (c.variable.empty()) continue;
         const Binding* binding = variables.find(c.variable);
         if (!binding) throw std::invalid_argument(WindowLabel(d) + c.name + " shows unknown variable " + c.variable);
         bindings[i] = *binding;
     }
-    return bindings;
-}
-
-// The binding of each control, in control order: the k-th bound control takes the k-th binding.
-std::vector<std::optional<Binding>> BindInOrder(const WindowDescription& d, std::vector<Binding> list)
-{
-    std::size_t bound = 0;
-    for (const ControlDescription& c : d.controls) {
-        if (!c.variable.empty())
-            throw std::invalid_argument(WindowLabel(d) + c.name + " names a variable: give a VariableTable");
-        if (c.bound) ++bound;
-    }
-    if (bound != list.size())
-        throw std::invalid_argument(WindowLabel(d) + std::to_string(bound) + " bound controls but " +
-                                    std::to_string(list.size()) + " bindings");
-    std::vector<std::optional<Binding>> bindings(d.controls.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (d.controls[i].bound) bindings[i] = list[next++];
     return bindings;
 }
 
@@ -196,13 +174,6 @@ Window::Window(WindowDescription description, const VariableTable& variables)
 {
     impl_->description = std::move(description);
     build(BindByName(impl_->description, variables));
-}
-
-Window::Window(WindowDescription description, std::vector<Binding> bindings)
-    : impl_(std::make_unique<Impl>(*this))
-{
-    impl_->description = std::move(description);
-    build(BindInOrder(impl_->description, std::move(bindings)));
 }
 
 void Window::build(std::vector<std::optional<Binding>> bindings)

@@ -109,13 +109,9 @@ struct WindowChanges {
 class Window {
 public:
     // Builds the window structure; each control that names a variable is
-    // bound to that variable of `variables`. A name the table lacks, or a
-    // control with `bound` set but no variable, throws std::invalid_argument.
+    // bound to that variable of `variables`. A name the table lacks throws
+    // std::invalid_argument.
     Window(WindowDescription description, const VariableTable& variables);
-    // Builds the window structure. bindings: one for each control with
-    // `bound` set, in control order; a count that does not match, or a
-    // control that names a variable, throws std::invalid_argument.
-    Window(WindowDescription description, std::vector<Binding> bindings);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -124,9 +124,9 @@ void PrintReportController::AfterOpening()
     rt::RecordProcessorSetOrder(processor_, nullptr);
     rt::ReportControllerBind(*this, processor_, report_, previewer_);
 
-    rt::PropertySet(control("?PROGRESS:USERSTRING"), rt::Property::Text, "");
+    procedure_window().set(control("?PROGRESS:USERSTRING"), rt::Property::Text, "");
     if (RptMemRelationRef) rt::RelationControllerQuickScanMode(*RptMemRelationRef, true, true);
-    rt::PropertySet(0, rt::Property::Timer, kTimerHundredths);
+    procedure_window().set(0, rt::Property::Timer, kTimerHundredths);
 
     SKIPPREVIEW = 0;
     ZOOM = kPreviewZoom;

@@ -22,7 +22,6 @@
 #include "common/program/program_globals.h"
 #include "calculator/program/program_module.h"
 #include "calculator/window/income_calc_window.h"
-#include "calculator/window/incomecalc.h"
 #include "calculator/window/p1_qw.h"
 #include "report/table/rptmem_fill.h"
 #include "platform/shell/shell.h"
@@ -370,23 +369,16 @@ public:
         int level;
         bool recalculated;
     };
-    explicit ObservedIncomeCalcWindow(IncomeCalcProcedure& procedure)
-        : IncomeCalcWindow(procedure), procedure_(procedure)
-    {
-    }
     int OnEvent() override
     {
         const rt::Money11 planted = rt::Money11::from_units(-424242);
-        procedure_.variables.L_UIF[0] = planted;
+        variables().L_UIF[0] = planted;
         const int level = IncomeCalcWindow::OnEvent();
-        rt::Window& w = *procedure_.window;
-        seen.push_back({w.current_event(), w.event_control(), level, procedure_.variables.L_UIF[0] != planted});
+        rt::Window& w = procedure_window();
+        seen.push_back({w.current_event(), w.event_control(), level, variables().L_UIF[0] != planted});
         return level;
     }
     std::vector<Seen> seen;
-
-private:
-    IncomeCalcProcedure& procedure_;
 };
 
 class CalculatorControllerTest : public ::testing::Test {
@@ -425,8 +417,7 @@ protected:
     }
 
     rt::HeadlessBackend screen;
-    IncomeCalcProcedure procedure;
-    ObservedIncomeCalcWindow controller{procedure};
+    ObservedIncomeCalcWindow controller;
 };
 
 TEST_F(CalculatorControllerTest, OpensWithTheSalaryFocusedAndSelectedAndTheYearsSet)
@@ -435,9 +426,9 @@ TEST_F(CalculatorControllerTest, OpensWithTheSalaryFocusedAndSelectedAndTheYears
     screen.then([&](rt::HeadlessBackend& s) {
         EXPECT_EQ(s.focus_name(), "?L:MONTHLYSALARY");
         EXPECT_EQ(s.selection(), (std::pair<int, int>{1, 4})); // all of "0.00"
-        EXPECT_EQ(procedure.window->get(0, rt::Property::Buffer).number(), 1);
+        EXPECT_EQ(controller.procedure_window().get(0, rt::Property::Buffer).number(), 1);
         EXPECT_EQ(G_TAXYEAR.str(), "2024");
-        EXPECT_EQ(procedure.variables.L_TAXYEARS, (std::array<std::int16_t, 3>{2024, 2023, 2022}));
+        EXPECT_EQ(controller.variables().L_TAXYEARS, (std::array<std::int16_t, 3>{2024, 2023, 2022}));
         stack_while_open = ProgramErrorReporter.procedure_stack();
         s.click("?CLOSE");
     });
@@ -496,7 +487,7 @@ TEST_F(CalculatorControllerTest, EveryEventOfTheVehicleFieldPostsAcceptedToItsHe
         s.click("?L:PROVIDEDVEHICLE"); // focus by the mouse: Selected
     });
     screen.then([&](rt::HeadlessBackend& s) {
-        const int help = procedure.controls.vehicleHelp;
+        const int help = controller.controls().vehicleHelp;
         int posted = 0;
         for (const auto& e : controller.seen) posted += e.event == rt::EVENT_Accepted && e.control == help;
         EXPECT_EQ(posted, 1);
@@ -520,8 +511,8 @@ TEST_F(CalculatorControllerTest, PrintWritesOneRecordPerTaxYearWithTheReportsTex
         {"D", 365, 1, "365 Days", "Under 65"}, {"A", 1, 2, "1 Year", "Over 65"},
     };
     for (const Case& c : cases) {
-        screen.then([&procedure = procedure, c](rt::HeadlessBackend& s) {
-            IncomeCalcVariables& v = procedure.variables;
+        screen.then([&controller = controller, c](rt::HeadlessBackend& s) {
+            IncomeCalcVariables& v = controller.variables();
             v.L_PERIODTYPE = c.type;
             v.L_PERIODCALC = c.times;
             v.L_AGERANGE = c.age;
@@ -531,9 +522,9 @@ TEST_F(CalculatorControllerTest, PrintWritesOneRecordPerTaxYearWithTheReportsTex
         });
         screen.then([](rt::HeadlessBackend& s) { s.click("?BUTTON1:2"); });
         screen.then(CancelFilterWindow);
-        screen.then([&procedure = procedure, c](rt::HeadlessBackend&) {
+        screen.then([&controller = controller, c](rt::HeadlessBackend&) {
             SCOPED_TRACE(c.period);
-            const IncomeCalcVariables& v = procedure.variables;
+            const IncomeCalcVariables& v = controller.variables();
             std::vector<RptMemRecord> records = ReadReportTable();
             ASSERT_EQ(records.size(), 3u);
             for (int k = 0; k < 3; ++k) {
@@ -600,18 +591,18 @@ TEST_F(CalculatorControllerTest, ContactLinksHandTheLabelsToTheShell)
     const std::string long_address = std::string(254, 'w') + " " + std::string(40, 'x');
     long long handle = 0;
     screen.then([&](rt::HeadlessBackend&) {
-        rt::Window& w = *procedure.window;
+        rt::Window& w = controller.procedure_window();
         handle = w.get(0, rt::Property::Handle).number();
-        rt::input::mouse_up(w, procedure.controls.emailRegion); // the e-mail link ignores this
-        rt::input::mouse_up(w, procedure.controls.websiteRegion);
+        rt::input::mouse_up(w, controller.controls().emailRegion); // the e-mail link ignores this
+        rt::input::mouse_up(w, controller.controls().websiteRegion);
     });
     screen.then([&](rt::HeadlessBackend& s) {
-        procedure.window->set(procedure.controls.email, rt::Property::Text, "me@dorvanel.example   ");
+        controller.procedure_window().set(controller.controls().email, rt::Property::Text, "me@dorvanel.example   ");
         s.click("?REGION1");
     });
     screen.then([&](rt::HeadlessBackend&) {
-        procedure.window->set(procedure.controls.website, rt::Property::Text, long_address);
-        rt::input::mouse_up(*procedure.window, procedure.controls.websiteRegion);
+        controller.procedure_window().set(controller.controls().website, rt::Property::Text, long_address);
+        rt::input::mouse_up(controller.procedure_window(), controller.controls().websiteRegion);
     });
     screen.then([](rt::HeadlessBackend& s) { s.close(); });
     EXPECT_EQ(controller.RunProcedure(), 2);
@@ -631,27 +622,27 @@ TEST_F(CalculatorControllerTest, ContactLinksHandTheLabelsToTheShell)
 TEST_F(CalculatorControllerTest, ClearResetsTheInputsAndGivesTimesTheMonthlyBound)
 {
     screen.then([&](rt::HeadlessBackend& s) {
-        IncomeCalcVariables& v = procedure.variables;
+        IncomeCalcVariables& v = controller.variables();
         v.inputs.L_DEPENDANTS = 3;
-        for (const AmountSpinControl& spin : procedure.controls.amountSpins)
+        for (const AmountSpinControl& spin : controller.controls().amountSpins)
             v.inputs.*(spin.amount) = rt::Money11::from_units(12345);
         v.inputs.L_LOANREPAY = rt::Money11::from_units(1);
         v.L_PERIODTYPE = "D";
         v.L_AGERANGE = 3;
         v.L_PERIODCALC = 5;
-        procedure.window->set(procedure.controls.periodCalc, rt::Property::RangeHigh, 365);
+        controller.procedure_window().set(controller.controls().periodCalc, rt::Property::RangeHigh, 365);
         s.click("?BUTTON1");
     });
     screen.then([&](rt::HeadlessBackend& s) {
-        const IncomeCalcVariables& v = procedure.variables;
+        const IncomeCalcVariables& v = controller.variables();
         EXPECT_EQ(v.inputs.L_DEPENDANTS, 0);
-        for (const AmountSpinControl& spin : procedure.controls.amountSpins)
+        for (const AmountSpinControl& spin : controller.controls().amountSpins)
             EXPECT_TRUE((v.inputs.*(spin.amount)).is_zero());
         EXPECT_TRUE(v.inputs.L_LOANREPAY.is_zero());
         EXPECT_EQ(v.L_PERIODTYPE.str(), "M");
         EXPECT_EQ(v.L_AGERANGE, 1);
         EXPECT_EQ(v.L_PERIODCALC, 5); // within the monthly bound: kept
-        EXPECT_EQ(procedure.window->get(procedure.controls.periodCalc, rt::Property::RangeHigh).number(), 11);
+        EXPECT_EQ(controller.procedure_window().get(controller.controls().periodCalc, rt::Property::RangeHigh).number(), 11);
         EXPECT_EQ(s.text("?L:PERIODTYPE"), " Monthly");
         EXPECT_EQ(s.text("?L:MONTHLYSALARY"), "0.00");
         s.close();

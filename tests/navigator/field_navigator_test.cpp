@@ -26,28 +26,28 @@ rt::WindowDescription Description()
             .width = 200,
             .height = 200,
             .controls = {
-                {.name = "?ENTRY", .kind = K::Entry, .picture = "s20", .bound = true, .at = {4, 4, 80, 10}},
-                {.name = "?SPIN", .kind = K::Spin, .picture = "n3", .bound = true, .at = {4, 16, 30, 10},
+                {.name = "?ENTRY", .kind = K::Entry, .picture = "s20", .variable = "ENTRY", .at = {4, 4, 80, 10}},
+                {.name = "?SPIN", .kind = K::Spin, .picture = "n3", .variable = "SPIN", .at = {4, 16, 30, 10},
                  .range_low = "0", .range_high = "10"},
-                {.name = "?LIST", .kind = K::List, .bound = true, .at = {4, 28, 60, 30},
+                {.name = "?LIST", .kind = K::List, .variable = "LIST", .at = {4, 28, 60, 30},
                  .items = {{"one", "1"}, {"two", "2"}, {"three", "3"}}},
-                {.name = "?DROP", .kind = K::DropList, .bound = true, .at = {4, 60, 60, 10},
+                {.name = "?DROP", .kind = K::DropList, .variable = "DROP", .at = {4, 60, 60, 10},
                  .items = {{"X", ""}, {"Y", ""}, {"Z", ""}}},
-                {.name = "?COMBO", .kind = K::Combo, .picture = "s10", .bound = true, .at = {4, 72, 60, 10},
+                {.name = "?COMBO", .kind = K::Combo, .picture = "s10", .variable = "COMBO", .at = {4, 72, 60, 10},
                  .items = {{"p", ""}, {"q", ""}}},
-                {.name = "?SINGLE", .kind = K::Text, .picture = "s20", .bound = true, .at = {4, 84, 80, 10}},
-                {.name = "?MULTI", .kind = K::Text, .picture = "s100", .bound = true, .at = {4, 96, 80, 30},
+                {.name = "?SINGLE", .kind = K::Text, .picture = "s20", .variable = "SINGLE", .at = {4, 84, 80, 10}},
+                {.name = "?MULTI", .kind = K::Text, .picture = "s100", .variable = "MULTI", .at = {4, 96, 80, 30},
                  .single_line = false},
                 {.name = "?BUTTON", .kind = K::Button, .text = "Button", .at = {100, 4, 40, 14}},
-                {.name = "?RADIO1", .kind = K::Radio, .text = "One", .bound = true, .at = {100, 20, 40, 10},
+                {.name = "?RADIO1", .kind = K::Radio, .text = "One", .variable = "RADIO", .at = {100, 20, 40, 10},
                  .value = "1"},
-                {.name = "?RADIO2", .kind = K::Radio, .text = "Two", .bound = true, .at = {100, 32, 40, 10},
+                {.name = "?RADIO2", .kind = K::Radio, .text = "Two", .variable = "RADIO", .at = {100, 32, 40, 10},
                  .value = "2"},
-                {.name = "?CHECK", .kind = K::Check, .text = "Check", .bound = true, .at = {100, 44, 40, 10}},
+                {.name = "?CHECK", .kind = K::Check, .text = "Check", .variable = "CHECK", .at = {100, 44, 40, 10}},
                 {.name = "?PROMPT", .kind = K::Prompt, .text = "Prompt", .at = {100, 56, 40, 10}},
-                {.name = "?DROPCOMBO", .kind = K::DropCombo, .picture = "s10", .bound = true,
+                {.name = "?DROPCOMBO", .kind = K::DropCombo, .picture = "s10", .variable = "DROPCOMBO",
                  .at = {100, 68, 60, 10}, .items = {{"r", ""}}},
-                {.name = "?RICH", .kind = K::RichText, .picture = "s100", .bound = true, .at = {100, 80, 80, 30},
+                {.name = "?RICH", .kind = K::RichText, .picture = "s100", .variable = "RICH", .at = {100, 80, 80, 30},
                  .single_line = false},
                 {.name = "?DONE", .kind = K::Button, .text = "Done", .at = {100, 180, 40, 14}},
             }};
@@ -66,11 +66,19 @@ struct Variables {
     rt::FixedString<10> dropcombo;
     rt::FixedString<100> rich;
 
-    std::vector<rt::Binding> bindings()
+    rt::VariableTable table()
     {
-        return {rt::Bind(&entry), rt::Bind(&spin),  rt::Bind(&list),  rt::Bind(&drop),
-                rt::Bind(&combo), rt::Bind(&single), rt::Bind(&multi), rt::Bind(&radio),
-                rt::Bind(&radio), rt::Bind(&check), rt::Bind(&dropcombo), rt::Bind(&rich)};
+        return rt::VariableTable({{"ENTRY", rt::Bind(&entry)},
+                                 {"SPIN", rt::Bind(&spin)},
+                                 {"LIST", rt::Bind(&list)},
+                                 {"DROP", rt::Bind(&drop)},
+                                 {"COMBO", rt::Bind(&combo)},
+                                 {"SINGLE", rt::Bind(&single)},
+                                 {"MULTI", rt::Bind(&multi)},
+                                 {"RADIO", rt::Bind(&radio)},
+                                 {"CHECK", rt::Bind(&check)},
+                                 {"DROPCOMBO", rt::Bind(&dropcombo)},
+                                 {"RICH", rt::Bind(&rich)}});
     }
 };
 
@@ -133,7 +141,7 @@ protected:
     HeadlessBackend screen;
     Variables vars;
     FieldNavigator navigator;
-    rt::Window window{Description(), vars.bindings()};
+    rt::Window window{Description(), vars.table()};
     NavigatedWindow controller{window, navigator};
 
     // Presses `key` on `from` and returns the name of the control focused afterwards.
@@ -426,7 +434,7 @@ TEST_F(NavigatorTest, OtherEventsAndKeysAreLeftToTheWindow)
 TEST(NavigatorEmptyWindow, VisitsOnlyNumberZeroAndPlacesNothing)
 {
     HeadlessBackend screen;
-    rt::Window window(rt::WindowDescription{.title = "Empty", .width = 50, .height = 20}, {});
+    rt::Window window(rt::WindowDescription{.title = "Empty", .width = 50, .height = 20}, rt::VariableTable({}));
     window.open();
     FieldNavigator navigator;
     navigator.FieldNavigatorConstruct();

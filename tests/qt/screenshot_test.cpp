@@ -46,7 +46,7 @@ TEST_F(ScreenshotTest, TestWindowsAreSavedAsPictures)
     ASSERT_TRUE(backend.save_screenshot(window, main_path));
     ExpectPicture(main_path, native(window)->size());
 
-    rt::Window inner(InnerDescription(), {rt::Bind(&v.header)});
+    rt::Window inner(InnerDescription(), rt::VariableTable({{"HEADER", rt::Bind(&v.header)}}));
     inner.open();
     const std::string inner_path = ShotPath("nested_window");
     ASSERT_TRUE(backend.save_screenshot(inner, inner_path));

@@ -68,18 +68,18 @@ inline rt::WindowDescription MainDescription()
              .transparent = true},
             {.name = "?NAME:PROMPT", .kind = K::Prompt, .text = "&Name :", .at = {8, 20, kAuto, kAuto},
              .transparent = true},
-            {.name = "?NAME", .kind = K::Entry, .picture = "s20", .bound = true, .at = {52, 20, 80, 10}},
+            {.name = "?NAME", .kind = K::Entry, .picture = "s20", .variable = "NAME", .at = {52, 20, 80, 10}},
             {.name = "?TIMES:PROMPT", .kind = K::Prompt, .text = "Times :", .at = {8, 32, kAuto, kAuto},
              .transparent = true},
-            {.name = "?TIMES", .kind = K::Spin, .picture = "N3", .bound = true, .at = {52, 32, 30, 10},
+            {.name = "?TIMES", .kind = K::Spin, .picture = "N3", .variable = "TIMES", .at = {52, 32, 30, 10},
              .background = kWhite, .alignment = rt::Alignment::Right, .range_low = "1", .range_high = "11"},
             {.name = "?PERIOD:PROMPT", .kind = K::Prompt, .text = "Period :", .at = {8, 44, kAuto, kAuto},
              .transparent = true},
-            {.name = "?PERIOD", .kind = K::DropList, .bound = true, .at = {52, 44, 60, 10},
+            {.name = "?PERIOD", .kind = K::DropList, .variable = "PERIOD", .at = {52, 44, 60, 10},
              .items = {{" Daily", "D"}, {" Weekly", "W"}, {" Monthly", "M"}}},
-            {.name = "?AMOUNT", .kind = K::Spin, .picture = "N14.2", .bound = true, .at = {140, 20, 64, 10},
+            {.name = "?AMOUNT", .kind = K::Spin, .picture = "N14.2", .variable = "AMOUNT", .at = {140, 20, 64, 10},
              .background = kWhite, .alignment = rt::Alignment::Right, .step = "100"},
-            {.name = "?RESULT", .kind = K::String, .picture = "n-14.2", .bound = true, .at = {140, 32, 64, 10},
+            {.name = "?RESULT", .kind = K::String, .picture = "n-14.2", .variable = "AMOUNT", .at = {140, 32, 64, 10},
              .font = {.bold = true}, .color = rt::Color{255, 0, 0}, .alignment = rt::Alignment::Right,
              .transparent = true},
             {.name = "?LINK", .kind = K::Region, .at = {140, 47, 70, 8}},
@@ -92,7 +92,7 @@ inline rt::WindowDescription MainDescription()
              .icon = "WAOK.ICO"},
             {.name = "?CANCEL", .kind = K::Button, .text = "&Cancel", .at = {184, 100, 50, 15},
              .tooltip = "Cancel Operation", .icon = "WACANCEL.ICO"},
-            {.name = "?PROGRESS", .kind = K::Progress, .bound = true, .at = {8, 70, 110, 10}, .range_low = "0",
+            {.name = "?PROGRESS", .kind = K::Progress, .variable = "PROGRESS", .at = {8, 70, 110, 10}, .range_low = "0",
              .range_high = "100"},
             {.name = "?GROUP", .kind = K::Group, .text = "Report Header", .at = {124, 66, 84, 30}},
             {.name = "?IMAGE", .kind = K::Image, .at = {212, 68, 24, 24}, .icon = "Graphics\\logo.png"},
@@ -109,7 +109,7 @@ inline rt::WindowDescription InnerDescription()
             .centered = true,
             .gray = true,
             .controls = {
-                {.name = "?HEADER", .kind = K::Entry, .picture = "s20", .bound = true, .at = {8, 8, 144, 10}},
+                {.name = "?HEADER", .kind = K::Entry, .picture = "s20", .variable = "HEADER", .at = {8, 8, 144, 10}},
                 {.name = "?OK", .kind = K::Button, .text = "&OK", .at = {55, 28, 50, 15}, .icon = "WAOK.ICO"},
             }};
 }
@@ -128,10 +128,13 @@ struct Variables {
     std::uint8_t progress = 40;
     rt::FixedString<20> header;
 
-    std::vector<rt::Binding> main_bindings()
+    rt::VariableTable main_bindings()
     {
-        return {rt::Bind(&name), rt::Bind(&times), rt::Bind(&period), rt::Bind(&amount), rt::Bind(&amount),
-                rt::Bind(&progress)};
+        return rt::VariableTable({{"NAME", rt::Bind(&name)},
+                                 {"TIMES", rt::Bind(&times)},
+                                 {"PERIOD", rt::Bind(&period)},
+                                 {"AMOUNT", rt::Bind(&amount)},
+                                 {"PROGRESS", rt::Bind(&progress)}});
     }
 };
 
@@ -162,7 +165,7 @@ inline int RunInner(Variables& variables, const std::function<void(rt::Window&)>
         rt::Window& window_;
         quorva::FieldNavigator navigator_;
     };
-    rt::Window window(InnerDescription(), {rt::Bind(&variables.header)});
+    rt::Window window(InnerDescription(), rt::VariableTable({{"HEADER", rt::Bind(&variables.header)}}));
     InnerController controller(window);
     if (on_open) on_open(window);
     return controller.RunProcedure();

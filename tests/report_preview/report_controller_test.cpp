@@ -44,7 +44,7 @@ rt::WindowDescription ProgressDescription()
     d.height = 64;
     d.centered = true;
     rt::ControlDescription user{.name = "?USERSTRING", .kind = rt::ControlKind::String, .at = {9, 6, 216, 10}};
-    rt::ControlDescription bar{.name = "?THERMOMETER", .kind = rt::ControlKind::Progress, .bound = true,
+    rt::ControlDescription bar{.name = "?THERMOMETER", .kind = rt::ControlKind::Progress, .variable = "THERMOMETER",
                                .at = {7, 18, 216, 12}};
     bar.range_low = "0";
     bar.range_high = "100";
@@ -181,7 +181,7 @@ protected:
     rt::View view{ROWS, {1}};
     std::uint8_t thermometer = 77;
     std::int32_t shown = 0;
-    rt::Window window{ProgressDescription(), {rt::Bind(&thermometer)}};
+    rt::Window window{ProgressDescription(), rt::VariableTable({{"THERMOMETER", rt::Bind(&thermometer)}})};
     std::unique_ptr<rt::report::Report> report = reporttest::MakeRowsReport(&shown);
     RowsProcessor processor{screen, *report, shown};
     rt::ReportPreviewer previewer;

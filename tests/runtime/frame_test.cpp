@@ -77,14 +77,7 @@ TEST(WindowByName, MisboundWindowsAreRefusedWhenBuilt)
     AskNameVariables v;
     rt::WindowDescription unknown = AskName();
     unknown.controls[2].variable = "TOTAL[4]";
-    rt::WindowDescription unnamed = AskName();
-    unnamed.controls[2].variable.clear();
-    unnamed.controls[2].bound = true;
     EXPECT_THROW(rt::Window(unknown, v.table()), std::invalid_argument);
-    EXPECT_THROW(rt::Window(unnamed, v.table()), std::invalid_argument);
-    EXPECT_THROW(rt::Window(AskName(), std::vector<rt::Binding>{rt::Bind(&v.name), rt::Bind(&v.name)}),
-                 std::invalid_argument)
-        << "a plain list cannot bind rows that name their variables";
     EXPECT_THROW(rt::VariableTable({{"NAME", rt::Bind(&v.name)}, {"NAME", rt::Bind(&v.total[0])}}),
                  std::invalid_argument);
     EXPECT_THROW(rt::Window(AskName(), v.table()).required_control("?NOPE"), std::logic_error);
@@ -118,6 +111,9 @@ public:
     {
     }
 
+    // Accepted events seen after the dispatch.
+    int accepted_after_dispatch = 0;
+
 private:
     std::string state() const
     {
@@ -128,6 +124,7 @@ private:
     void BeforeOpening() override { Note("before opening: " + state()); }
     void AfterOpening() override { Note("after opening: " + state()); }
     void BeforeLeaving() override { Note("before leaving: " + state()); }
+    void AfterDispatch() override { accepted_after_dispatch += rt::CurrentEvent() == rt::EVENT_Accepted; }
 
     rt::ErrorReporter& errors_;
 };
@@ -201,7 +198,7 @@ TEST_F(FrameTest, PlacementCanBeRestoredBeforeTheWindowOpens)
     EXPECT_EQ(log.at(1), "before opening: open 0, width 200, in ASKNAME");
 }
 
-TEST_F(FrameTest, NavigatorSeesEveryEventFirst)
+TEST_F(FrameTest, NavigatorSeesEveryEventFirstAndTheProcedureWhatItLeavesAfterTheDispatch)
 {
     AskNameWindow frame(Settings(rt::PlacementRestore::AfterOpening), variables, errors);
     screen.then([](HeadlessBackend& s) {
@@ -211,11 +208,13 @@ TEST_F(FrameTest, NavigatorSeesEveryEventFirst)
     bool still_open = false;
     screen.then([&](HeadlessBackend& s) {
         still_open = true;
+        EXPECT_EQ(frame.accepted_after_dispatch, 0);
         LoggingNavigator::taking = false;
         s.click("?OK");
     });
     EXPECT_EQ(frame.RunProcedure(), 1);
     EXPECT_TRUE(still_open);
+    EXPECT_EQ(frame.accepted_after_dispatch, 1); // the closing event too
 }
 
 TEST_F(FrameTest, ControlsTheWindowLacksAreRefusedWhenMade)

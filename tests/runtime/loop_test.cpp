@@ -22,7 +22,7 @@ class LoopTest : public ::testing::Test {
 protected:
     HeadlessBackend screen;
     Variables vars;
-    rt::Window window{Description(), vars.bindings()};
+    rt::Window window{Description(), vars.table()};
     RecordingController controller{window};
 };
 
@@ -173,7 +173,7 @@ TEST_F(LoopTest, NestedProcedureRunsItsOwnLoopAndPostedEventsWait)
     Variables inner_vars;
     rt::WindowDescription inner_description = Description();
     inner_description.title = "Inner";
-    rt::Window inner_window(inner_description, inner_vars.bindings());
+    rt::Window inner_window(inner_description, inner_vars.table());
     RecordingController inner(inner_window);
     int inner_response = 0;
     std::vector<std::string> order;
@@ -235,7 +235,7 @@ TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
     Variables inner_vars;
     rt::WindowDescription inner_description = Description();
     inner_description.title = "Inner";
-    rt::Window inner_window(inner_description, inner_vars.bindings());
+    rt::Window inner_window(inner_description, inner_vars.table());
     RecordingController inner(inner_window);
     RecordingController late(inner_window);
     std::vector<int> responses;
@@ -547,7 +547,7 @@ TEST_F(LoopTest, WildPlacementsAreHeldToSaneValues)
         {-5, 7, 0, 40000, 300, 32767, -5, 7},
     };
     for (const Case& c : cases) {
-        rt::Window fresh(Description(), vars.bindings());
+        rt::Window fresh(Description(), vars.table());
         rt::LayoutResizer resizer;
         RecordingController run(fresh);
         run.setup_hook = [&] {

@@ -44,32 +44,32 @@ inline rt::WindowDescription Description()
         .height = 200,
         .controls = {
             {.name = "?PROMPT", .kind = K::Prompt, .text = "Salary :", .at = {4, 4, rt::AutoSize, rt::AutoSize}},
-            {.name = "?SALARY", .kind = K::Entry, .picture = "N14.2", .bound = true, .at = {60, 4, 60, 10},
+            {.name = "?SALARY", .kind = K::Entry, .picture = "N14.2", .variable = "SALARY", .at = {60, 4, 60, 10},
              .alignment = rt::Alignment::Right},
-            {.name = "?TIMES", .kind = K::Spin, .picture = "N3", .bound = true, .at = {60, 16, 30, 10},
+            {.name = "?TIMES", .kind = K::Spin, .picture = "N3", .variable = "TIMES", .at = {60, 16, 30, 10},
              .range_low = "1", .range_high = "11"},
-            {.name = "?DEPENDANTS", .kind = K::Spin, .picture = "n3", .bound = true, .at = {60, 28, 30, 10}},
-            {.name = "?PERIOD", .kind = K::DropList, .bound = true, .at = {60, 40, 60, 10},
+            {.name = "?DEPENDANTS", .kind = K::Spin, .picture = "n3", .variable = "DEPENDANTS", .at = {60, 28, 30, 10}},
+            {.name = "?PERIOD", .kind = K::DropList, .variable = "PERIOD", .at = {60, 40, 60, 10},
              .items = {{" Daily", "D"}, {" Weekly", "W"}, {" Monthly", "M"}}},
-            {.name = "?AGE", .kind = K::List, .bound = true, .at = {60, 52, 60, 30},
+            {.name = "?AGE", .kind = K::List, .variable = "AGE", .at = {60, 52, 60, 30},
              .items = {{" Under 65", "1"}, {" 65 or Older", "2"}, {" 75 or Older", "3"}}},
-            {.name = "?NOTE", .kind = K::Text, .picture = "s20", .bound = true, .at = {60, 84, 80, 10}},
-            {.name = "?MEMO", .kind = K::Text, .picture = "s100", .bound = true, .at = {60, 96, 80, 30},
+            {.name = "?NOTE", .kind = K::Text, .picture = "s20", .variable = "NOTE", .at = {60, 84, 80, 10}},
+            {.name = "?MEMO", .kind = K::Text, .picture = "s100", .variable = "MEMO", .at = {60, 96, 80, 30},
              .single_line = false},
-            {.name = "?AGREE", .kind = K::Check, .text = "Agree", .bound = true, .at = {150, 4, 60, 10}},
-            {.name = "?COLOUR:RED", .kind = K::Radio, .text = "Red", .bound = true, .at = {150, 16, 60, 10},
+            {.name = "?AGREE", .kind = K::Check, .text = "Agree", .variable = "AGREE", .at = {150, 4, 60, 10}},
+            {.name = "?COLOUR:RED", .kind = K::Radio, .text = "Red", .variable = "COLOUR", .at = {150, 16, 60, 10},
              .value = "R"},
-            {.name = "?COLOUR:BLUE", .kind = K::Radio, .text = "Blue", .bound = true, .at = {150, 28, 60, 10},
+            {.name = "?COLOUR:BLUE", .kind = K::Radio, .text = "Blue", .variable = "COLOUR", .at = {150, 28, 60, 10},
              .value = "B"},
-            {.name = "?PAYE", .kind = K::String, .picture = "n12.2", .bound = true, .at = {150, 40, 60, 10}},
+            {.name = "?PAYE", .kind = K::String, .picture = "n12.2", .variable = "PAYE", .at = {150, 40, 60, 10}},
             {.name = "?LINK", .kind = K::Region, .at = {150, 52, 60, 10}},
             {.name = "?PANEL", .kind = K::Panel, .at = {0, 0, 300, 2}},
             {.name = "?OK", .kind = K::Button, .text = "&OK", .at = {200, 180, 40, 14}},
             {.name = "?CANCEL", .kind = K::Button, .text = "&Cancel", .at = {250, 180, 40, 14}},
-            {.name = "?HEADER", .kind = K::Entry, .picture = "s10", .bound = true, .at = {150, 64, 60, 10}},
-            {.name = "?CHOICE", .kind = K::Combo, .picture = "s10", .bound = true, .at = {150, 76, 60, 10},
+            {.name = "?HEADER", .kind = K::Entry, .picture = "s10", .variable = "HEADER", .at = {150, 64, 60, 10}},
+            {.name = "?CHOICE", .kind = K::Combo, .picture = "s10", .variable = "CHOICE", .at = {150, 76, 60, 10},
              .items = {{"Alpha", ""}, {"Beta", ""}}},
-            {.name = "?PROGRESS", .kind = K::Progress, .bound = true, .at = {150, 88, 60, 10},
+            {.name = "?PROGRESS", .kind = K::Progress, .variable = "PROGRESS", .at = {150, 88, 60, 10},
              .range_low = "0", .range_high = "100"},
         }};
 }
@@ -89,12 +89,21 @@ struct Variables {
     rt::FixedString<10> choice;
     std::uint8_t progress = 0;
 
-    std::vector<rt::Binding> bindings()
+    rt::VariableTable table()
     {
-        return {rt::Bind(&salary), rt::Bind(&times),  rt::Bind(&dependants), rt::Bind(&period),
-                rt::Bind(&age),    rt::Bind(&note),   rt::Bind(&memo),       rt::Bind(&agree),
-                rt::Bind(&colour), rt::Bind(&colour), rt::Bind(&paye),       rt::Bind(&header),
-                rt::Bind(&choice), rt::Bind(&progress)};
+        return rt::VariableTable({{"SALARY", rt::Bind(&salary)},
+                                 {"TIMES", rt::Bind(&times)},
+                                 {"DEPENDANTS", rt::Bind(&dependants)},
+                                 {"PERIOD", rt::Bind(&period)},
+                                 {"AGE", rt::Bind(&age)},
+                                 {"NOTE", rt::Bind(&note)},
+                                 {"MEMO", rt::Bind(&memo)},
+                                 {"AGREE", rt::Bind(&agree)},
+                                 {"COLOUR", rt::Bind(&colour)},
+                                 {"PAYE", rt::Bind(&paye)},
+                                 {"HEADER", rt::Bind(&header)},
+                                 {"CHOICE", rt::Bind(&choice)},
+                                 {"PROGRESS", rt::Bind(&progress)}});
     }
 };
 

@@ -18,7 +18,7 @@ class WindowTest : public ::testing::Test {
 protected:
     HeadlessBackend screen;
     Variables vars;
-    rt::Window window{Description(), vars.bindings()};
+    rt::Window window{Description(), vars.table()};
     RecordingController controller{window};
 
     // Runs the procedure; the steps given end with a click on OK.
@@ -402,7 +402,7 @@ TEST(WindowMnemonics, AltWithAnUnderlinedLetter)
     rt::WindowDescription description = Description();
     description.controls[PROMPT - 1].text = "&Salary :";
     description.controls[AGREE - 1].text = "&Agree";
-    rt::Window window(description, vars.bindings());
+    rt::Window window(description, vars.table());
     RecordingController controller(window);
     screen.then([](HeadlessBackend& s) {
         s.type("12");
@@ -653,12 +653,11 @@ TEST_F(WindowTest, ProgressBarShowsItsVariable)
     run();
 }
 
-TEST(WindowBuild, BindingCountMustMatchTheBoundControls)
+TEST(WindowBuild, EveryBoundControlMustFindItsVariable)
 {
     Variables vars;
-    std::vector<rt::Binding> bindings = vars.bindings();
-    bindings.pop_back();
-    EXPECT_THROW(rt::Window(Description(), bindings), std::invalid_argument);
+    rt::VariableTable table({{"SALARY", rt::Bind(&vars.salary)}});
+    EXPECT_THROW(rt::Window(Description(), table), std::invalid_argument);
 }
 
 } // namespace
