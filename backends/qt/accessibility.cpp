@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <memory>
@@ -222,6 +224,27 @@ public:
     }
 };
 
+// A message box's icon: a picture named by what it tells (a warning...).
+class MessageIconAccessible : public QAccessibleWidget {
+public:
+    MessageIconAccessible(QLabel* icon, QMessageBox* box) : QAccessibleWidget(icon, QAccessible::Graphic), box_(box) {}
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !text.isEmpty()) return text;
+        switch (box_->icon()) {
+        case QMessageBox::Information: return QMessageBox::tr("Information");
+        case QMessageBox::Warning: return QMessageBox::tr("Warning");
+        case QMessageBox::Critical: return QMessageBox::tr("Error");
+        case QMessageBox::Question: return QMessageBox::tr("Question");
+        default: return box_->windowTitle();
+        }
+    }
+
+private:
+    QMessageBox* box_;
+};
+
 // Widgets that only paint a background or a rule.
 bool IsDecoration(const QWidget* widget)
 {
@@ -363,6 +386,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return new ComboAccessible(combo);
     }
     if (auto* row = qobject_cast<QDialogButtonBox*>(widget)) return new ButtonRowAccessible(row);
+    if (auto* icon = qobject_cast<QLabel*>(widget); icon && icon->objectName() == QLatin1String("qt_msgboxex_icon_label"))
+        if (auto* box = qobject_cast<QMessageBox*>(icon->window())) return new MessageIconAccessible(icon, box);
     return nullptr;
 }
 

@@ -116,7 +116,7 @@ def plain_text_faults(window):
         texts = [node.name or ""]
         if node.getRole() != pyatspi.ROLE_IMAGE:  # a picture's description is its text (the page's lines)
             texts.append(node.description or "")
-        if node.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_COMBO_BOX):
+        if node.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_COMBO_BOX) and "Text" in node.get_interfaces():
             texts.append(node.queryText().getText(0, -1))
         for text in texts:
             if "<" in text or "\xa0" in text or "&" in text.replace("&&", "") or "\n" in text.strip():
@@ -213,6 +213,21 @@ wait_for("the period list to read Annual", lambda: shown_item(period) == ("Annua
 if ("object:selection-changed", "Period") not in events or ("object:text-changed:insert", "Period") not in events:
     fault("a new period is not heard: %s" % events)
 xdotool("key", "Up")
+wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
+# The mouse: the list opened, Weekly clicked.
+x, y = centre(period)
+xdotool("mousemove", str(x), str(y), "click", "1")
+weekly = wait_for("the open list's Weekly", lambda: [n for n in walk(period) if n.getRole() == pyatspi.ROLE_LIST_ITEM and
+                                                    n.name.strip() == "Weekly" and
+                                                    n.getState().contains(pyatspi.STATE_SHOWING)])[0]
+del events[:]
+x, y = centre(weekly)
+xdotool("mousemove", str(x), str(y), "click", "1")
+listen(1)
+wait_for("the period list to read Weekly", lambda: shown_item(period) == ("Weekly", ["Weekly"]))
+if ("object:selection-changed", "Period") not in events:
+    fault("a period chosen by the mouse is not heard: %s" % events)
+xdotool("key", "Down")
 wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
 
 # A basic salary typed into its field, and the result that follows it.

@@ -5,11 +5,13 @@
 
 #include <QAccessible>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 
 #include <vector>
 
+#include "backends/qt/accessibility.h"
 #include "tests/qt/qt_fixture.h"
 
 #if QV_HAVE_CALCULATOR_WINDOW
@@ -129,15 +131,20 @@ TEST_F(AccessibilityTest, CalculatorReadsByPromptsRowsAndYears)
     window.close();
 }
 
-// A message box's row of buttons is named after its window.
+// A message box's row of buttons is named after its window, its icon after
+// what it tells.
 TEST_F(AccessibilityTest, MessageBoxButtonsLieInANamedRow)
 {
+    rt::qt::InstallAccessibility(); // as the first window of the program does
     QMessageBox box(QMessageBox::Information, QStringLiteral("Income Calculator"), QStringLiteral("Saved."),
                     QMessageBox::Ok);
     box.show();
     auto* row = box.findChild<QDialogButtonBox*>();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(Face(row)->text(QAccessible::Name).toStdString(), "Income Calculator");
+    auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Face(icon)->text(QAccessible::Name).toStdString(), "Information");
 }
 
 } // namespace
