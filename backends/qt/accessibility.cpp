@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -181,9 +183,26 @@ private:
 
 // Marks the item a list shows as the selected one of its popup list (Qt
 // selects it only while the popup is open, and its list items then tell
-// their selection) and tells a screen reader that the list's text changed
+// their selection), again when the popup closes, and tells a screen reader that the list's text changed
 // when the item does, by a key or the mouse. Qt itself tells the value's
 // change (the bridge sends the list's selection-changed).
+// Runs a function when the widget it watches is hidden.
+class OnHide : public QObject {
+public:
+    OnHide(QObject* watched, std::function<void()> run) : QObject(watched), run_(std::move(run))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) run_();
+        return false;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
 void FollowCurrentItem(QComboBox* combo)
 {
     if (combo->property("qv_follows_item").toBool()) return;
@@ -199,6 +218,9 @@ void FollowCurrentItem(QComboBox* combo)
             selection->clear();
     };
     select();
+    // The popup closed without a choice (Escape) leaves the item it last
+    // showed selected.
+    new OnHide(combo->view()->window(), select);
     auto shown = std::make_shared<QString>(combo->currentText().trimmed());
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo, select, shown] {
         select();
@@ -342,12 +364,13 @@ private:
             if (!IsDecoration(child) && !IsBlank(child)) shown.push_back(child);
         }
         std::vector<Block> blocks;
-        for (QWidget* container : containers) {
-            const bool inner = std::any_of(containers.begin(), containers.end(), [&](QWidget* other) {
-                return other != container && other->geometry().contains(container->geometry()) &&
-                       (other->geometry() != container->geometry() || other < container);
-            });
-            if (!inner) blocks.push_back({container->geometry(), container, {}});
+        for (std::size_t i = 0; i < containers.size(); ++i) {
+            const QRect place = containers[i]->geometry();
+            bool inner = false;
+            for (std::size_t other = 0; other < containers.size() && !inner; ++other) // of two alike, the first is outer
+                inner = other != i && containers[other]->geometry().contains(place) &&
+                        (containers[other]->geometry() != place || other < i);
+            if (!inner) blocks.push_back({place, containers[i], {}});
         }
         const std::size_t outermost = blocks.size();
         for (QWidget* child : shown) {

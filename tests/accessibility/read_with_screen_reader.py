@@ -229,6 +229,15 @@ if ("object:selection-changed", "Period") not in events:
     fault("a period chosen by the mouse is not heard: %s" % events)
 xdotool("key", "Down")
 wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
+# Opened, another item highlighted, closed by Escape: still Monthly.
+x, y = centre(period)
+xdotool("mousemove", str(x), str(y), "click", "1")
+wait_for("the open list", lambda: period.getState().contains(pyatspi.STATE_EXPANDED))
+xdotool("key", "Down")
+xdotool("key", "Escape")
+wait_for("the list to close", lambda: not period.getState().contains(pyatspi.STATE_EXPANDED))
+if shown_item(period) != ("Monthly", ["Monthly"]):
+    fault("after Escape the period list reads %r" % (shown_item(period),))
 
 # A basic salary typed into its field, and the result that follows it.
 salary = [n for n in walk(calculator) if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and
