@@ -3,7 +3,9 @@
 uses it as a blind user would: every input, button and link of the
 calculator has a name, a result reads as its row, year and figure and
 follows the figures, the filter window's fields are named, and the print
-preview's page offers its text.
+preview's page offers its text. Objects are read in the screen's order,
+descriptions and texts are plain text, and the period list reads its item
+(text and selected item) and is heard when a key or the mouse changes it.
 
 Usage: read_with_screen_reader.py PID
 The program (PID) runs on $DISPLAY with Qt's accessibility on, inside the
@@ -130,13 +132,17 @@ def heard(event):
     events.append((event.type, event.source.name if event.source else None))
 
 
-def listen(seconds):
-    """Lets the events of the next seconds arrive."""
+def heard_all(*expected):
+    """Whether the expected events arrive (within a guard against hanging)."""
     context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
+    end = time.monotonic() + 10
     while time.monotonic() < end:
-        context.iteration(False)
-        time.sleep(0.01)
+        while context.iteration(False):
+            pass
+        if all(e in events for e in expected):
+            return True
+        time.sleep(0.02)
+    return False
 
 
 # --- The calculator
@@ -208,9 +214,8 @@ for kind in ("object:selection-changed", "object:text-changed", "object:state-ch
 xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab")
 wait_for("the focus in the period list", lambda: pyatspi.STATE_FOCUSED in states(period))
 xdotool("key", "Down")
-listen(1)
 wait_for("the period list to read Annual", lambda: shown_item(period) == ("Annual", ["Annual"]))
-if ("object:selection-changed", "Period") not in events or ("object:text-changed:insert", "Period") not in events:
+if not heard_all(("object:selection-changed", "Period"), ("object:text-changed:insert", "Period")):
     fault("a new period is not heard: %s" % events)
 xdotool("key", "Up")
 wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
@@ -223,9 +228,8 @@ weekly = wait_for("the open list's Weekly", lambda: [n for n in walk(period) if 
 del events[:]
 x, y = centre(weekly)
 xdotool("mousemove", str(x), str(y), "click", "1")
-listen(1)
 wait_for("the period list to read Weekly", lambda: shown_item(period) == ("Weekly", ["Weekly"]))
-if ("object:selection-changed", "Period") not in events:
+if not heard_all(("object:selection-changed", "Period")):
     fault("a period chosen by the mouse is not heard: %s" % events)
 xdotool("key", "Down")
 wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
