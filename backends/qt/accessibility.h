@@ -12,9 +12,15 @@
 //     page) offers that text to read;
 //   - a group box: a grouping named by its caption;
 //   - a drop-down list: named by its prompt (Qt's own list would be named
-//     by the item it shows), its value being the item shown.
-// Panels, lines, boxes and unnamed images are decoration: the window does
-// not list them among its children.
+//     by the item it shows), its value and its text being the item shown,
+//     which its popup list shows selected; a new item is told as a change
+//     of its text (Qt tells the value's);
+//   - a message box's row of buttons, named after its window, and its icon,
+//     named by what it tells ("Warning").
+// Panels, lines, boxes, unnamed images and empty texts are not among the
+// window's children; the others come in reading order (panel by panel,
+// then line by line from the top, each from the left), which leaves the
+// order of the Tab key as it is.
 
 namespace rt::qt {
 

@@ -55,7 +55,7 @@ void TextLabel::set_mnemonic(bool on)
     update();
 }
 
-int TextLabel::natural_width() const
+QString TextLabel::shown_text() const
 {
     QString shown = text_;
     if (mnemonic_) {
@@ -63,9 +63,14 @@ int TextLabel::natural_width() const
         shown.remove(QLatin1Char('&'));
         shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     }
+    return shown;
+}
+
+int TextLabel::natural_width() const
+{
     QFontMetrics metrics(font());
     int width = 0;
-    for (const QString& line : shown.split(QLatin1Char('\n')))
+    for (const QString& line : shown_text().split(QLatin1Char('\n')))
         width = std::max(width, metrics.horizontalAdvance(line));
     return width + 1;
 }

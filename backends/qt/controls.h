@@ -37,6 +37,8 @@ public:
     explicit TextLabel(QWidget* parent);
     void set_text(const QString& text);
     const QString& text() const { return text_; }
+    // The text as painted: a mnemonic's '&' dropped ("&&" shows one '&').
+    QString shown_text() const;
     void set_colour(std::optional<QColor> colour);
     void set_fill(std::optional<QColor> fill);
     void set_alignment(Qt::Alignment alignment);

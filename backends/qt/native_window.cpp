@@ -790,10 +790,16 @@ void NativeWindow::apply_accessible_names()
         if (auto* combo = qobject_cast<QComboBox*>(v.widget)) named[2] = combo->view(); // its popup list
         for (QWidget* w : named)
             if (w && w->accessibleName() != name) w->setAccessibleName(name);
-        // An image's text (the preview's page) is what it offers to read.
+        // An image's text (the preview's page) is what it offers to read;
+        // another control's description is its tooltip as plain text (Qt
+        // would read the tooltip's markup).
         if (v.kind == ControlKind::Image) {
             const QString text = ToQString(window_.control(n).text);
             if (v.widget->accessibleDescription() != text) v.widget->setAccessibleDescription(text);
+        } else {
+            const QString description = ToQString(AccessibleDescription(window_, n));
+            for (QWidget* w : {v.widget, v.keys})
+                if (w && w->accessibleDescription() != description) w->setAccessibleDescription(description);
         }
     }
 }

@@ -66,6 +66,31 @@ std::string PromptName(std::string_view text)
     return name;
 }
 
+// A tooltip read aloud: its lines joined by blanks; an indented line (an item
+// of a list) after a line that ends in a letter or digit by a comma, so that
+// a reader pauses between the items:
+//   "Worked out at :\n   3.25% with a plan\n   3.5% without"
+// reads "Worked out at : 3.25% with a plan, 3.5% without".
+std::string TooltipText(std::string_view tooltip)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= tooltip.size()) {
+        std::size_t end = tooltip.find('\n', start);
+        if (end == std::string_view::npos) end = tooltip.size();
+        const std::string_view raw = tooltip.substr(start, end - start);
+        const std::string line = OneLine(raw);
+        if (!line.empty()) {
+            const bool indented = raw.front() == ' ' || raw.front() == '\t';
+            if (!out.empty())
+                out += indented && std::isalnum(static_cast<unsigned char>(out.back())) ? ", " : " ";
+            out += line;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 bool HasLetterOrDigit(std::string_view text)
 {
     for (char ch : text)
@@ -117,7 +142,12 @@ std::string FieldName(const Window& window, int control)
         if (IsConstantText(window, before)) return PromptName(window.control(before).text);
         if (!NamesNothing(window.control_description(before).kind)) break;
     }
-    return OneLine(window.control(control).tooltip);
+    if (!window.control(control).tooltip.empty() || d.kind != ControlKind::Progress)
+        return TooltipText(window.control(control).tooltip);
+    // A progress bar without a prompt shows its window's progress: "Progress...".
+    std::string title = OneLine(window.state().title);
+    while (!title.empty() && (title.back() == '.' || title.back() == ':' || title.back() == ' ')) title.pop_back();
+    return title;
 }
 
 std::string RegionName(const Window& window, int control)
@@ -130,7 +160,7 @@ std::string RegionName(const Window& window, int control)
             region.centre_y() < text.bottom)
             return WithoutMnemonic(window.control(over).text);
     }
-    return OneLine(window.control(control).tooltip);
+    return TooltipText(window.control(control).tooltip);
 }
 
 // "Taxable Income 2024": the figure's row heading and column heading.
@@ -177,7 +207,7 @@ std::string AccessibleName(const Window& window, int control)
     case ControlKind::Option: {
         std::string text = WithoutMnemonic(state.text);
         if (HasLetterOrDigit(text) || state.tooltip.empty()) return text;
-        return OneLine(state.tooltip);
+        return TooltipText(state.tooltip);
     }
     case ControlKind::Region: return RegionName(window, control);
     case ControlKind::String: return OneLine(state.text);
@@ -186,6 +216,11 @@ std::string AccessibleName(const Window& window, int control)
     }
     if (IsField(d.kind)) return FieldName(window, control);
     return {};
+}
+
+std::string AccessibleDescription(const Window& window, int control)
+{
+    return TooltipText(window.control(control).tooltip);
 }
 
 } // namespace rt

@@ -14,7 +14,8 @@
 //      bar): its prompt, the control named like it with ":PROMPT" added
 //      ("?L:MONTHLYSALARY:PROMPT"), else the prompt or constant text just
 //      before it in control order (panels, images, lines and hot regions
-//      passed by); then its tooltip;
+//      passed by); then its tooltip; a progress bar without either reads
+//      as its window's title without the dots ("Progress...": "Progress");
 //   4. a hot region (a link): the constant text it lies over, the address;
 //   5. a text that shows a bound value (a figure of a grid): its row and its
 //      column, then the value. The row is the nearest constant text on its
@@ -39,5 +40,10 @@ namespace rt {
 
 // The accessible name of control 1..control_count() of `window`.
 std::string AccessibleName(const Window& window, int control);
+
+// What a screen reader reads as the control's description: its tooltip as
+// plain text on one line (a line of a list after a comma); empty without one.
+// Tooltips give names the same way.
+std::string AccessibleDescription(const Window& window, int control);
 
 } // namespace rt

@@ -3,7 +3,9 @@
 uses it as a blind user would: every input, button and link of the
 calculator has a name, a result reads as its row, year and figure and
 follows the figures, the filter window's fields are named, and the print
-preview's page offers its text.
+preview's page offers its text. Objects are read in the screen's order,
+descriptions and texts are plain text, and the period list reads its item
+(text and selected item) and is heard when a key or the mouse changes it.
 
 Usage: read_with_screen_reader.py PID
 The program (PID) runs on $DISPLAY with Qt's accessibility on, inside the
@@ -16,6 +18,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PID = int(sys.argv[1])
 faults = []
@@ -108,6 +111,40 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + list(args), check=True)
 
 
+def plain_text_faults(window):
+    """Names, descriptions and texts are plain text: no markup, no hard
+    blanks, no mnemonic's '&'."""
+    for node in walk(window):
+        texts = [node.name or ""]
+        if node.getRole() != pyatspi.ROLE_IMAGE:  # a picture's description is its text (the page's lines)
+            texts.append(node.description or "")
+        if node.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_COMBO_BOX) and "Text" in node.get_interfaces():
+            texts.append(node.queryText().getText(0, -1))
+        for text in texts:
+            if "<" in text or "\xa0" in text or "&" in text.replace("&&", "") or "\n" in text.strip():
+                fault("%s %r reads %r" % (node.getRoleName(), node.name, text[:60]))
+
+
+events = []
+
+
+def heard(event):
+    events.append((event.type, event.source.name if event.source else None))
+
+
+def heard_all(*expected):
+    """Whether the expected events arrive (within a guard against hanging)."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        if all(e in events for e in expected):
+            return True
+        time.sleep(0.02)
+    return False
+
+
 # --- The calculator
 calculator = wait_for("the calculator window", lambda: frame("Income Calculator"))
 
@@ -139,12 +176,72 @@ for text in ("Basic Salary :", "Taxable Income", "Income", "2024"):
 unnamed = [n.getRoleName() for n in walk(calculator) if n is not calculator and not n.name]
 if unnamed:
     fault("%d objects of the calculator have no name: %s" % (len(unnamed), ", ".join(sorted(set(unnamed)))))
+plain_text_faults(calculator)
+
+# The reading order is the screen's: panel by panel, line by line, whatever
+# order the window made its controls in.
+order = [n.name for n in calculator]
+for before, after in (("Period", "Times"), ("Times", "Age Range"), ("Medical Aid Dependants", "Basic Salary"),
+                      ("Company Vehicle Value", "Pension Contributions"), ("Employee Medical Contributions", "2022"),
+                      ("2024", "Taxable Income"), ("Taxable Income", "Taxable Income 2022: 0.00"),
+                      ("Taxable Income 2024: 0.00", "Allowable Deductions"), ("Clear", "Print"), ("Print", "Close")):
+    if before not in order or after not in order or order.index(before) > order.index(after):
+        fault("%r is not read before %r: %s" % (before, after, order))
 
 # The focus: where the runtime put it, reported as focused.
 focused = wait_for("the window to have the keyboard",
                    lambda: [n for n in walk(calculator) if pyatspi.STATE_FOCUSED in states(n)], tree=calculator)
 if len(focused) != 1 or pyatspi.STATE_FOCUSABLE not in states(focused[0]):
     fault("expected one focused, focusable object, found %s" % [(n.getRoleName(), n.name) for n in focused])
+
+# The period list, reached by the keyboard: its item is its value and its
+# text, selected in its list, and a key that changes it is heard.
+period = named(calculator, pyatspi.ROLE_COMBO_BOX, "Period")
+
+
+def shown_item(combo):
+    selected = [n.name.strip() for n in walk(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM and
+                n.getState().contains(pyatspi.STATE_SELECTED)]
+    text = combo.queryText().getText(0, -1) if "Text" in combo.get_interfaces() else None
+    return text, selected
+
+
+if shown_item(period) != ("Monthly", ["Monthly"]):
+    fault("the period list reads %r (its text and selected items), not Monthly" % (shown_item(period),))
+for kind in ("object:selection-changed", "object:text-changed", "object:state-changed:selected",
+             "object:property-change:accessible-value"):  # what a screen reader listens to
+    pyatspi.Registry.registerEventListener(heard, kind)
+xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab")
+wait_for("the focus in the period list", lambda: pyatspi.STATE_FOCUSED in states(period))
+xdotool("key", "Down")
+wait_for("the period list to read Annual", lambda: shown_item(period) == ("Annual", ["Annual"]))
+if not heard_all(("object:selection-changed", "Period"), ("object:text-changed:insert", "Period")):
+    fault("a new period is not heard: %s" % events)
+xdotool("key", "Up")
+wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
+# The mouse: the list opened, Weekly clicked.
+x, y = centre(period)
+xdotool("mousemove", str(x), str(y), "click", "1")
+weekly = wait_for("the open list's Weekly", lambda: [n for n in walk(period) if n.getRole() == pyatspi.ROLE_LIST_ITEM and
+                                                    n.name.strip() == "Weekly" and
+                                                    n.getState().contains(pyatspi.STATE_SHOWING)])[0]
+del events[:]
+x, y = centre(weekly)
+xdotool("mousemove", str(x), str(y), "click", "1")
+wait_for("the period list to read Weekly", lambda: shown_item(period) == ("Weekly", ["Weekly"]))
+if not heard_all(("object:selection-changed", "Period")):
+    fault("a period chosen by the mouse is not heard: %s" % events)
+xdotool("key", "Down")
+wait_for("the period list to read Monthly", lambda: shown_item(period) == ("Monthly", ["Monthly"]))
+# Opened, another item highlighted, closed by Escape: still Monthly.
+x, y = centre(period)
+xdotool("mousemove", str(x), str(y), "click", "1")
+wait_for("the open list", lambda: period.getState().contains(pyatspi.STATE_EXPANDED))
+xdotool("key", "Down")
+xdotool("key", "Escape")
+wait_for("the list to close", lambda: not period.getState().contains(pyatspi.STATE_EXPANDED))
+if shown_item(period) != ("Monthly", ["Monthly"]):
+    fault("after Escape the period list reads %r" % (shown_item(period),))
 
 # A basic salary typed into its field, and the result that follows it.
 salary = [n for n in walk(calculator) if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and
@@ -168,6 +265,7 @@ for name in ("PAYE 2022: 2,449.17", "Nett Cash Income 2023: 17,498.30", "Allowab
 # --- The filter window: Print, through the button's own action.
 press(named(calculator, pyatspi.ROLE_PUSH_BUTTON, "Print"))
 filter_window = wait_for("the filter window", lambda: frame("Window", whole=True))
+plain_text_faults(filter_window)
 for name in ("Header line 1", "Header line 2", "Tax Year"):
     if not [n for n in walk(filter_window) if n.getRole() in field_roles and n.name == name]:
         fault("no input named %r in the filter window" % name)
@@ -186,6 +284,9 @@ def page_text():
 
 
 text = wait_for("the page's text", page_text, tree=preview)
+plain_text_faults(preview)
+if named(preview, pyatspi.ROLE_LABEL, "Zoom:") is None:
+    fault("the preview has no text 'Zoom:'")
 for part in ("Tax Details", "20,000.00"):
     if part not in text:
         fault("the preview's page text lacks %r: %r" % (part, text[:300]))

@@ -4,8 +4,14 @@
 // renamed when they change, links, focusable fields, and no decoration.
 
 #include <QAccessible>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QWidget>
 
+#include <vector>
+
+#include "backends/qt/accessibility.h"
 #include "tests/qt/qt_fixture.h"
 
 #if QV_HAVE_CALCULATOR_WINDOW
@@ -17,6 +23,16 @@ namespace {
 using AccessibilityTest = QtFixture;
 
 QAccessibleInterface* Face(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+// What a drop-down list reads: its text and the items selected in its list.
+std::pair<std::string, std::vector<std::string>> Shown(QAccessibleInterface* list)
+{
+    std::vector<std::string> selected;
+    QAccessibleInterface* items = list->child(0);
+    for (int i = 0; items && i < items->childCount(); ++i)
+        if (items->child(i)->state().selected) selected.push_back(items->child(i)->text(QAccessible::Name).trimmed().toStdString());
+    return {list->textInterface() ? list->textInterface()->text(0, -1).toStdString() : "", selected};
+}
 
 TEST_F(AccessibilityTest, CalculatorReadsByPromptsRowsAndYears)
 {
@@ -72,13 +88,63 @@ TEST_F(AccessibilityTest, CalculatorReadsByPromptsRowsAndYears)
     backend.update_window(window, window.take_changes());
     EXPECT_EQ(face("?L:TAXABLEINCOME_1")->text(QAccessible::Name).toStdString(), "Taxable Income 2024: -0.50");
 
+    // A drop-down list reads the item it shows as its text, selected in its
+    // list.
+    using Reading = std::pair<std::string, std::vector<std::string>>;
+    EXPECT_EQ(Shown(face("?L:PERIODTYPE")), Reading("Monthly", {"Monthly"}));
+    variables.L_PERIODTYPE.assign("A");
+    window.refresh();
+    backend.update_window(window, window.take_changes());
+    EXPECT_EQ(Shown(face("?L:PERIODTYPE")), Reading("Annual", {"Annual"}));
+    // (The events of the change reach AT-SPI only on a real display: the
+    // screen reader test hears them.)
+
+    // A tooltip is described as plain text.
+    EXPECT_EQ(face("?BUTTON1")->text(QAccessible::Description).toStdString(), "Clear the values");
+
     // Panels and rules are not among the window's objects; every object has a name.
     QAccessibleInterface* top = Face(native(window));
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->indexOfChild(Face(backend.control_widget(window, window.required_control("?PANEL3")))), -1);
     for (int i = 0; i < top->childCount(); ++i)
         EXPECT_FALSE(top->child(i)->text(QAccessible::Name).isEmpty()) << top->child(i)->object()->metaObject()->className();
+
+    // They are read as the screen shows them, panel by panel and line by
+    // line, not in the order the window made them.
+    std::vector<std::string> order;
+    for (int i = 0; i < top->childCount(); ++i) order.push_back(top->child(i)->text(QAccessible::Name).toStdString());
+    const std::pair<const char*, const char*> read_before[] = {
+        {"Period", "Times"},
+        {"Times", "Age Range"},
+        {"Medical Aid Dependants", "Basic Salary"},
+        {"Company Vehicle Value", "Pension Contributions"},
+        {"Employee Medical Contributions", "2022"},
+        {"2024", "Taxable Income"},
+        {"Taxable Income", "Taxable Income 2022: 0.00"},
+        {"Taxable Income 2024: -0.50", "Allowable Deductions"},
+        {"Clear", "Print"},
+        {"Print", "Close"},
+    };
+    auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    for (const auto& [first, second] : read_before)
+        EXPECT_LT(at(first), at(second)) << first << " before " << second;
     window.close();
+}
+
+// A message box's row of buttons is named after its window, its icon after
+// what it tells.
+TEST_F(AccessibilityTest, MessageBoxButtonsLieInANamedRow)
+{
+    rt::qt::InstallAccessibility(); // as the first window of the program does
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Income Calculator"), QStringLiteral("Saved."),
+                    QMessageBox::Ok);
+    box.show();
+    auto* row = box.findChild<QDialogButtonBox*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Face(row)->text(QAccessible::Name).toStdString(), "Income Calculator");
+    auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Face(icon)->text(QAccessible::Name).toStdString(), "Information");
 }
 
 } // namespace

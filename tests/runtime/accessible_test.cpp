@@ -109,4 +109,28 @@ TEST(AccessibleName, ComesFromPromptsCaptionsTooltipsAndTheGrid)
     EXPECT_EQ(rt::AccessibleName(window, window.required_control("?TAX_1")), "Tax 2024: -1,234.56");
 }
 
+// A progress window: a blank text, a bar with no prompt, a button whose
+// tooltip lists its cases on lines of their own.
+TEST(AccessibleName, ProgressBarTakesTheTitleAndTooltipsReadAsPlainText)
+{
+    rt::WindowDescription d;
+    d.title = "Progress...";
+    d.width = 232;
+    d.height = 64;
+    ControlDescription cancel = Row("?CANCEL", ControlKind::Button, {91, 46, 50, 15}, "Cancel");
+    cancel.tooltip = "Stops the run at :\n   the next page\n   the next\trecord.\n\n   Nothing is printed";
+    d.controls = {
+        Row("?USER", ControlKind::String, {9, 6, 216, 10}),
+        Row("?BAR", ControlKind::Progress, {7, 18, 216, 12}),
+        cancel,
+    };
+    rt::Window window(d, rt::VariableTable({}));
+    window.refresh();
+    EXPECT_EQ(rt::AccessibleName(window, window.required_control("?BAR")), "Progress");
+    EXPECT_EQ(rt::AccessibleName(window, window.required_control("?CANCEL")), "Cancel");
+    EXPECT_EQ(rt::AccessibleDescription(window, window.required_control("?CANCEL")),
+              "Stops the run at : the next page, the next record. Nothing is printed");
+    EXPECT_EQ(rt::AccessibleDescription(window, window.required_control("?BAR")), "");
+}
+
 } // namespace
