@@ -47,6 +47,16 @@ std::string NotPrintedText(const report::PrintOutcome& outcome)
     return text;
 }
 
+// The progress window has done its work once the pages are finished: it is
+// taken off the screen before they go to the printer, so that it neither
+// stands there with a Cancel that can no longer stop anything while the
+// print service is waited for, nor behind a message about the printing. The
+// run ends as it would have a moment later.
+void CloseBeforePrinting(Window* progress)
+{
+    if (progress) progress->close();
+}
+
 } // namespace
 
 bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
@@ -265,8 +275,10 @@ void ReportController::EndRun()
         std::vector<int> all;
         for (int n = 1; n <= page_count; ++n) all.push_back(n);
         if (SKIPPREVIEW || !PREVIEWER) {
+            CloseBeforePrinting(window());
             PrintReportPages(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
         } else if (PREVIEWER->Display(pages, ZOOM, 1, 1, 1) == 1) {
+            CloseBeforePrinting(window());
             PrintReportPages(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
         }
     }

@@ -27,7 +27,8 @@
 //   EVENT_CloseWindow the last page is completed; with response 1 the pages
 //                     go through the previewer and, when the user chose
 //                     Print there, to the current print target
-//                     (PrintReportPages, under the previewer's DOCUMENTNAME);
+//                     (PrintReportPages, under the previewer's DOCUMENTNAME)
+//                     once the progress window is off the screen;
 //                     otherwise they are dropped. Cancel (a button registered with
 //                     response 2) and the close box end the run this way too.
 //

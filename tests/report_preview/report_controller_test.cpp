@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/error_reporter.h"
+#include "platform/report_engine/print_target.h"
 #include "backends/headless/headless.h"
 #include "platform/report_preview/report_controller.h"
 #include "platform/report_preview/report_previewer.h"
@@ -402,6 +403,41 @@ TEST_F(ReportControllerTest, PagesThePrinterCannotTakeAreSavedAndTheMessageSaysW
     EXPECT_EQ(log->kept[0].pages[0].text_of("?ROW"), "2");
     EXPECT_TRUE(log->jobs.empty());
 }
+
+// The progress window is off the screen before the pages go to the printer:
+// it never stands there with a Cancel that cannot stop the wait for the print
+// service, nor behind the message about pages that were not printed.
+class WindowsAtPrinting : public rt::report::PrintTarget {
+public:
+    explicit WindowsAtPrinting(bool printer_takes_pages) : printer_takes_pages_(printer_takes_pages) {}
+    bool print(const std::vector<rt::report::Page>& /*pages*/, std::string& error) override
+    {
+        for (rt::Window* open : rt::OpenWindows()) titles.push_back(open->state().title);
+        error = "The printer is out of paper.";
+        return printer_takes_pages_;
+    }
+    std::vector<std::string> titles;
+
+private:
+    bool printer_takes_pages_;
+};
+
+class PrintingAtTheEnd : public ReportControllerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintingAtTheEnd, FindsTheProgressWindowGone)
+{
+    const bool printer_takes_pages = GetParam();
+    reporttest::InTemporaryFolder folder;
+    AddRows(1);
+    auto target = std::make_shared<WindowsAtPrinting>(printer_takes_pages);
+    rt::report::SetCurrentPrintTarget(target);
+    WhenPreviewOpens([](HeadlessBackend& s) { s.click("?PRINT"); });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_THAT(target->titles, ::testing::IsEmpty());
+    EXPECT_EQ(screen.messages().size(), printer_takes_pages ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterTakesThePages, PrintingAtTheEnd, ::testing::Bool());
 
 TEST_F(ReportControllerTest, SecondShutdownDoesNothing)
 {
