@@ -47,14 +47,17 @@ std::string NotPrintedText(const report::PrintOutcome& outcome)
     return text;
 }
 
-// The progress window has done its work once the pages are finished: it is
-// taken off the screen before they go to the printer, so that it neither
-// stands there with a Cancel that can no longer stop anything while the
-// print service is waited for, nor behind a message about the printing. The
-// run ends as it would have a moment later.
-void CloseBeforePrinting(Window* progress)
+report::PrintOutcome PrintOrKeepReport(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                                       std::string_view document_name)
 {
-    if (progress) progress->close();
+    return report::PrintOrKeep(pages, page_numbers, document_name.empty() ? kDefaultDocumentName : document_name);
+}
+
+bool SayIfNotPrinted(const report::PrintOutcome& outcome)
+{
+    if (outcome.printed) return true;
+    MessageDialog(NotPrintedText(outcome), "Printing", ICON_Exclamation, BUTTON_OK);
+    return false;
 }
 
 } // namespace
@@ -62,11 +65,7 @@ void CloseBeforePrinting(Window* progress)
 bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
                       std::string_view document_name)
 {
-    const report::PrintOutcome outcome =
-        report::PrintOrKeep(pages, page_numbers, document_name.empty() ? kDefaultDocumentName : document_name);
-    if (outcome.printed) return true;
-    MessageDialog(NotPrintedText(outcome), "Printing", ICON_Exclamation, BUTTON_OK);
-    return false;
+    return SayIfNotPrinted(PrintOrKeepReport(pages, page_numbers, document_name));
 }
 
 // ---------------------------------------------------------------------------
@@ -275,14 +274,37 @@ void ReportController::EndRun()
         std::vector<int> all;
         for (int n = 1; n <= page_count; ++n) all.push_back(n);
         if (SKIPPREVIEW || !PREVIEWER) {
-            CloseBeforePrinting(window());
-            PrintReportPages(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
+            PrintAtTheEnd(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
         } else if (PREVIEWER->Display(pages, ZOOM, 1, 1, 1) == 1) {
-            CloseBeforePrinting(window());
-            PrintReportPages(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
+            PrintAtTheEnd(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
         }
     }
     REPORT->discard_pages();
+}
+
+// The progress window stands while the pages go to the printer, and its
+// Cancel (or its close box) cancels the printing: the pages are then not
+// printed and not kept, and the message says so. It is off the screen
+// before any message about the printing.
+void ReportController::PrintAtTheEnd(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                                     std::string_view document_name)
+{
+    report::PrintOutcome outcome;
+    {
+        report::PrintCancelScope cancel([this] {
+            for (const auto& [event, control] : TakeWaitingInput()) {
+                if (event == EVENT_CloseWindow) return true;
+                if (event == EVENT_Accepted && BUTTONS) {
+                    BUTTONS->buffer.control = control;
+                    if (BUTTONS->get_by_field(&RegisteredButton::control)) return true;
+                }
+            }
+            return false;
+        });
+        outcome = PrintOrKeepReport(pages, page_numbers, document_name);
+    }
+    if (Window* progress = window()) progress->close();
+    SayIfNotPrinted(outcome);
 }
 
 } // namespace rt
