@@ -83,10 +83,11 @@ PdfDrawing DrawPdf(QPdfWriter& writer, const std::vector<Page>& pages, const std
 constexpr int kLookMs = 20;
 
 // Submits `job` on a thread of its own and waits for it. Meanwhile the
-// windows keep painting and the user's input goes to the runtime, which
-// says whether the user cancelled (report::PrintCancelAsked); a cancel
-// ends the wait once the service was told, a close-down request at once,
-// the job not printed either way.
+// windows keep painting; where the user may cancel, the user's input goes
+// to the runtime, which says whether the user did (report::PrintCancelAsked),
+// and is otherwise kept by Qt for later. A cancel ends the wait once the
+// service was told, a close-down request at once, the job not printed
+// either way.
 bool SubmitWhileAnswering(const cups::Job& job, std::string& error)
 {
     struct Exchange {
@@ -108,7 +109,8 @@ bool SubmitWhileAnswering(const cups::Job& job, std::string& error)
             exchange.stop.store(cups::Stop::UserCancelled);
     });
     look.start(kLookMs);
-    if (!exchange.done.load()) loop.exec();
+    if (!exchange.done.load())
+        loop.exec(report::PrintCancelCanBeAsked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     look.stop();
     cups::Stop no = cups::Stop::No;
     exchange.stop.compare_exchange_strong(no, cups::Stop::ProgramClosing);

@@ -144,6 +144,8 @@ bool PrintCancelAsked()
     return question.cancelled;
 }
 
+bool PrintCancelCanBeAsked() { return static_cast<bool>(CancelSlot().asked); }
+
 void SetPdfFileTargetMaker(PdfFileTargetMaker maker)
 {
     std::lock_guard lock(TargetMutex());

@@ -61,6 +61,10 @@ public:
 // True once the user cancelled printing during the scope that lives; false
 // when none lives.
 bool PrintCancelAsked();
+// True while a scope lives: a target that waits then lets the user's input
+// through (to the runtime, which answers PrintCancelAsked); otherwise it
+// holds that input until the wait is over.
+bool PrintCancelCanBeAsked();
 
 // How long a print target waits for an answer of the print service, at each
 // step, before it gives up.
