@@ -16,13 +16,13 @@ using Clock = std::chrono::steady_clock;
 // How often a wait on the service looks whether it should end.
 constexpr double kLookSeconds = 0.1;
 
-enum class GaveUp { No, Time, Cancelled };
+enum class GaveUp { No, Time, Stopped };
 
 // The waits of one submission. libcups calls KeepWaiting whenever the
 // service has said nothing for kLookSeconds; each step of the exchange
 // starts the clock again.
 struct Waits {
-    const std::atomic<bool>& cancelled;
+    const std::atomic<Stop>& stop;
     int answer_ms;
     Clock::time_point deadline{};
     GaveUp gave_up = GaveUp::No;
@@ -33,7 +33,7 @@ struct Waits {
 int KeepWaiting(http_t* /*http*/, void* data)
 {
     Waits& waits = *static_cast<Waits*>(data);
-    if (waits.cancelled.load()) waits.gave_up = GaveUp::Cancelled;
+    if (waits.stop.load() != Stop::No) waits.gave_up = GaveUp::Stopped;
     else if (Clock::now() >= waits.deadline) waits.gave_up = GaveUp::Time;
     return waits.gave_up == GaveUp::No ? 1 : 0;
 }
@@ -81,7 +81,9 @@ std::string WhyNoAnswer(const Waits& waits, const std::string& answered)
     case GaveUp::Time:
         return "The print service (CUPS) did not answer within " + std::to_string(waits.answer_ms / 1000) +
                " seconds.";
-    case GaveUp::Cancelled: return "Printing was stopped because the program is closing.";
+    case GaveUp::Stopped:
+        return waits.stop.load() == Stop::UserCancelled ? "Printing was cancelled."
+                                                        : "Printing was stopped because the program is closing.";
     case GaveUp::No: break;
     }
     return answered;
@@ -89,14 +91,30 @@ std::string WhyNoAnswer(const Waits& waits, const std::string& answered)
 
 bool Accepted(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// Cancels job `job_id` of `printer`, waiting at most `answer_ms` for the
+// service: the connection of the submission stands in the middle of a
+// request that was given up.
+void CancelOnNewConnection(const std::string& server, const std::string& printer, int job_id, int answer_ms)
+{
+    const std::atomic<Stop> go_on{Stop::No};
+    Waits waits{go_on, answer_ms};
+    Connection connection;
+    connection.http =
+        httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, answer_ms, nullptr);
+    if (!connection.http) return;
+    httpSetTimeout(connection.http, kLookSeconds, KeepWaiting, &waits);
+    waits.next_step();
+    cupsCancelJob2(connection.http, printer.c_str(), job_id, 0);
+}
+
 } // namespace
 
-bool SubmitToDefaultPrinter(const Job& job, const std::atomic<bool>& cancelled, std::string& error)
+bool SubmitToDefaultPrinter(const Job& job, const std::atomic<Stop>& stop, std::string& error)
 {
     cupsSetPasswordCB2(NoPassword, nullptr); // for this thread
-    Waits waits{cancelled, job.answer_ms};
-    if (cancelled.load()) {
-        waits.gave_up = GaveUp::Cancelled;
+    Waits waits{stop, job.answer_ms};
+    if (stop.load() != Stop::No) {
+        waits.gave_up = GaveUp::Stopped;
         error = WhyNoAnswer(waits, {});
         return false;
     }
@@ -165,6 +183,8 @@ bool SubmitToDefaultPrinter(const Job& job, const std::atomic<bool>& cancelled, 
     if (waits.gave_up == GaveUp::No) {
         waits.next_step();
         cupsCancelJob2(http, name.c_str(), job_id, 0);
+    } else if (stop.load() == Stop::UserCancelled) {
+        CancelOnNewConnection(server, name, job_id, job.answer_ms);
     }
     return false;
 }

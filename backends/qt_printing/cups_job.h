@@ -19,11 +19,16 @@ struct Job {
     int answer_ms = 5000;  // the longest wait for an answer, at each step
 };
 
+// Why the thread that waits for a submission stops it.
+enum class Stop { No, ProgramClosing, UserCancelled };
+
 // Submits `job` to the default printer. True when the printer accepted the
-// job; false with the reason in `error` otherwise. `cancelled` set from
-// another thread ends the wait for the service within about a second (the
-// job is then not printed: "Printing was stopped because the program is
-// closing."). Never asks for a password: a job that needs one is refused.
-bool SubmitToDefaultPrinter(const Job& job, const std::atomic<bool>& cancelled, std::string& error);
+// job; false with the reason in `error` otherwise. `stop` set from another
+// thread ends the wait for the service within about a second; the job is
+// then not printed ("Printing was stopped because the program is closing.",
+// "Printing was cancelled."). When the user cancelled, a job the service
+// already holds is cancelled there, waiting at most job.answer_ms for that.
+// Never asks for a password: a job that needs one is refused.
+bool SubmitToDefaultPrinter(const Job& job, const std::atomic<Stop>& stop, std::string& error);
 
 } // namespace rt::cups

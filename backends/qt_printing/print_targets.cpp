@@ -78,23 +78,26 @@ PdfDrawing DrawPdf(QPdfWriter& writer, const std::vector<Page>& pages, const std
     return painter.end() ? PdfDrawing::Done : PdfDrawing::CannotFinish;
 }
 
-// How often the wait for the print service looks whether the job has gone
-// or the program is asked to close down.
+// How often the wait for the print service looks whether the job has gone,
+// the user cancelled, or the program is asked to close down.
 constexpr int kLookMs = 20;
 
 // Submits `job` on a thread of its own and waits for it. Meanwhile the
-// windows keep painting and Qt keeps the user's input for later; a
-// close-down request ends the wait at once, the job not printed.
+// windows keep painting; where the user may cancel, the user's input goes
+// to the runtime, which says whether the user did (report::PrintCancelAsked),
+// and is otherwise kept by Qt for later. A cancel ends the wait once the
+// service was told, a close-down request at once, the job not printed
+// either way.
 bool SubmitWhileAnswering(const cups::Job& job, std::string& error)
 {
     struct Exchange {
         std::atomic<bool> done{false};
-        std::atomic<bool> cancelled{false};
+        std::atomic<cups::Stop> stop{cups::Stop::No};
         bool accepted = false; // written by the worker before `done`
         std::string error;
     } exchange;
     std::thread worker([&job, &exchange] {
-        exchange.accepted = cups::SubmitToDefaultPrinter(job, exchange.cancelled, exchange.error);
+        exchange.accepted = cups::SubmitToDefaultPrinter(job, exchange.stop, exchange.error);
         exchange.done.store(true);
     });
 
@@ -102,11 +105,15 @@ bool SubmitWhileAnswering(const cups::Job& job, std::string& error)
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &loop, [&loop, &exchange] {
         if (exchange.done.load() || CloseDownPending()) loop.quit();
+        else if (exchange.stop.load() == cups::Stop::No && report::PrintCancelAsked())
+            exchange.stop.store(cups::Stop::UserCancelled);
     });
     look.start(kLookMs);
-    if (!exchange.done.load()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!exchange.done.load())
+        loop.exec(report::PrintCancelCanBeAsked() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     look.stop();
-    exchange.cancelled.store(true);
+    cups::Stop no = cups::Stop::No;
+    exchange.stop.compare_exchange_strong(no, cups::Stop::ProgramClosing);
     worker.join();
 
     if (!exchange.accepted) error = exchange.error;

@@ -32,6 +32,18 @@ PdfFileTargetMaker& MakerSlot()
     return maker;
 }
 
+// The cancel question of the scope that lives, and whether it was answered
+// yes. Only the thread that prints uses them.
+struct CancelQuestion {
+    std::function<bool()> asked;
+    bool cancelled = false;
+};
+CancelQuestion& CancelSlot()
+{
+    static CancelQuestion question;
+    return question;
+}
+
 // The pages numbered `page_numbers` (1-based, in that order); nullopt with
 // the reason in `error` when a number is outside the pages.
 std::optional<std::vector<Page>> ChosenPages(const std::vector<Page>& pages, const std::vector<int>& page_numbers,
@@ -121,6 +133,19 @@ bool PrintSelectedPages(const std::vector<Page>& pages, const std::vector<int>& 
     return PrintOnCurrentTarget(*chosen, PageRange::all(*chosen), error);
 }
 
+PrintCancelScope::PrintCancelScope(std::function<bool()> asked) { CancelSlot() = {std::move(asked), false}; }
+
+PrintCancelScope::~PrintCancelScope() { CancelSlot() = {}; }
+
+bool PrintCancelAsked()
+{
+    CancelQuestion& question = CancelSlot();
+    if (!question.cancelled && question.asked) question.cancelled = question.asked();
+    return question.cancelled;
+}
+
+bool PrintCancelCanBeAsked() { return static_cast<bool>(CancelSlot().asked); }
+
 void SetPdfFileTargetMaker(PdfFileTargetMaker maker)
 {
     std::lock_guard lock(TargetMutex());
@@ -137,7 +162,8 @@ PrintOutcome PrintOrKeep(const std::vector<Page>& pages, const std::vector<int>&
         outcome.printed = true;
         return outcome;
     }
-    outcome.kept_in = KeepAsPdf(*chosen, folder, document_name, outcome.keep_error);
+    outcome.cancelled = PrintCancelAsked();
+    if (!outcome.cancelled) outcome.kept_in = KeepAsPdf(*chosen, folder, document_name, outcome.keep_error);
     return outcome;
 }
 

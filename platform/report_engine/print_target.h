@@ -38,8 +38,33 @@ public:
     // handing over the job); past that the pages count as not printed. While
     // it waits, the program's windows keep painting, and a close-down request
     // (rt::CloseDownPending) ends the wait at once, the pages not printed.
+    // It also asks PrintCancelAsked now and then, and when the user cancelled
+    // it ends the wait, withdraws a job the service already holds (waiting
+    // for that too at most kPrintServiceAnswerMs) and fails.
     virtual bool print(const std::vector<Page>& pages, std::string& error) = 0;
 };
+
+// --- Cancelling while a print service is waited for
+
+// While it lives, PrintCancelAsked asks `asked` whether the user cancelled
+// printing (the window that stands while the pages are printed passes on
+// the user's input and says whether its Cancel was chosen). One at a time;
+// the thread that prints makes it.
+class PrintCancelScope {
+public:
+    explicit PrintCancelScope(std::function<bool()> asked);
+    ~PrintCancelScope();
+    PrintCancelScope(const PrintCancelScope&) = delete;
+    PrintCancelScope& operator=(const PrintCancelScope&) = delete;
+};
+
+// True once the user cancelled printing during the scope that lives; false
+// when none lives.
+bool PrintCancelAsked();
+// True while a scope lives: a target that waits then lets the user's input
+// through (to the runtime, which answers PrintCancelAsked); otherwise it
+// holds that input until the wait is over.
+bool PrintCancelCanBeAsked();
 
 // How long a print target waits for an answer of the print service, at each
 // step, before it gives up.
@@ -81,6 +106,7 @@ void SetPdfFileTargetMaker(PdfFileTargetMaker maker);
 
 struct PrintOutcome {
     bool printed = false;
+    bool cancelled = false;  // the user cancelled: not printed, and not kept either
     std::string error;       // why the pages were not printed
     std::string kept_in;     // the PDF file (absolute path) that holds them instead; empty: none
     std::string keep_error;  // why no such file could be written; empty when kept or when there is no maker
@@ -88,7 +114,8 @@ struct PrintOutcome {
 
 // PrintSelectedPages; when the pages exist but the current target cannot
 // print them (or there is none), they are written into a new PDF file in
-// `folder` (empty: the current folder) named after `document_name`.
+// `folder` (empty: the current folder) named after `document_name`, unless
+// the user cancelled the printing (PrintCancelAsked).
 // An empty selection prints nothing and counts as printed.
 PrintOutcome PrintOrKeep(const std::vector<Page>& pages, const std::vector<int>& page_numbers,
                          std::string_view document_name, const std::string& folder = {});

@@ -47,16 +47,25 @@ std::string NotPrintedText(const report::PrintOutcome& outcome)
     return text;
 }
 
+report::PrintOutcome PrintOrKeepReport(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                                       std::string_view document_name)
+{
+    return report::PrintOrKeep(pages, page_numbers, document_name.empty() ? kDefaultDocumentName : document_name);
+}
+
+bool SayIfNotPrinted(const report::PrintOutcome& outcome)
+{
+    if (outcome.printed) return true;
+    MessageDialog(NotPrintedText(outcome), "Printing", ICON_Exclamation, BUTTON_OK);
+    return false;
+}
+
 } // namespace
 
 bool PrintReportPages(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
                       std::string_view document_name)
 {
-    const report::PrintOutcome outcome =
-        report::PrintOrKeep(pages, page_numbers, document_name.empty() ? kDefaultDocumentName : document_name);
-    if (outcome.printed) return true;
-    MessageDialog(NotPrintedText(outcome), "Printing", ICON_Exclamation, BUTTON_OK);
-    return false;
+    return SayIfNotPrinted(PrintOrKeepReport(pages, page_numbers, document_name));
 }
 
 // ---------------------------------------------------------------------------
@@ -265,12 +274,37 @@ void ReportController::EndRun()
         std::vector<int> all;
         for (int n = 1; n <= page_count; ++n) all.push_back(n);
         if (SKIPPREVIEW || !PREVIEWER) {
-            PrintReportPages(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
+            PrintAtTheEnd(pages, all, PREVIEWER ? std::string_view(PREVIEWER->DOCUMENTNAME) : std::string_view());
         } else if (PREVIEWER->Display(pages, ZOOM, 1, 1, 1) == 1) {
-            PrintReportPages(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
+            PrintAtTheEnd(pages, PREVIEWER->pages_to_print(), PREVIEWER->DOCUMENTNAME);
         }
     }
     REPORT->discard_pages();
+}
+
+// The progress window stands while the pages go to the printer, and its
+// Cancel (or its close box) cancels the printing: the pages are then not
+// printed and not kept, and the message says so. It is off the screen
+// before any message about the printing.
+void ReportController::PrintAtTheEnd(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                                     std::string_view document_name)
+{
+    report::PrintOutcome outcome;
+    {
+        report::PrintCancelScope cancel([this] {
+            for (const auto& [event, control] : TakeWaitingInput()) {
+                if (event == EVENT_CloseWindow) return true;
+                if (event == EVENT_Accepted && BUTTONS) {
+                    BUTTONS->buffer.control = control;
+                    if (BUTTONS->get_by_field(&RegisteredButton::control)) return true;
+                }
+            }
+            return false;
+        });
+        outcome = PrintOrKeepReport(pages, page_numbers, document_name);
+    }
+    if (Window* progress = window()) progress->close();
+    SayIfNotPrinted(outcome);
 }
 
 } // namespace rt

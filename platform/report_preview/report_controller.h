@@ -28,7 +28,11 @@
 //                     go through the previewer and, when the user chose
 //                     Print there, to the current print target
 //                     (PrintReportPages, under the previewer's DOCUMENTNAME);
-//                     otherwise they are dropped. Cancel (a button registered with
+//                     otherwise they are dropped. While the printer is
+//                     waited for, the progress window's Cancel and close box
+//                     cancel the printing (nothing printed, nothing kept,
+//                     a message says so); the window is off the screen
+//                     before any message about the printing. Cancel (a button registered with
 //                     response 2) and the close box end the run this way too.
 //
 // Progress: after every successful read the percentage RECORDSPROCESSED x 100
@@ -143,6 +147,8 @@ private:
     void TakeRecords();
     void EndProcessing(std::uint8_t response);
     void EndRun();
+    void PrintAtTheEnd(const std::vector<report::Page>& pages, const std::vector<int>& page_numbers,
+                       std::string_view document_name);
 
     bool processing_ = false;
     bool report_opened_ = false;

@@ -224,6 +224,17 @@ bool pending() { return !Core::get().input.empty() || CloseDownPending(); }
 Window* ActiveWindow() { return Core::get().active(); }
 std::vector<Window*> OpenWindows() { return Core::get().open_windows; }
 
+std::vector<std::pair<Event, int>> TakeWaitingInput()
+{
+    Core& core = Core::get();
+    while (core.take_input()) {
+    }
+    std::vector<std::pair<Event, int>> queued;
+    if (Window* window = core.active())
+        for (const detail::QueuedEvent& event : window->impl().queue) queued.emplace_back(event.event, event.control);
+    return queued;
+}
+
 Event CurrentEvent()
 {
     Window* w = ActiveWindow();

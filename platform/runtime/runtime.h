@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/error_reporter.h"
@@ -30,6 +31,14 @@ namespace rt {
 Window* ActiveWindow();
 // Every open window, outermost first.
 std::vector<Window*> OpenWindows();
+
+// --- While the program is busy outside the event loops (waiting on another
+// program) and keeps the active window answering meanwhile
+// Applies the user's input that waits, as the active window's loop would
+// before it waits for more (no timer fires, nothing is waited for), and
+// returns the events then queued for the active window, in order, with
+// their controls; they stay queued.
+std::vector<std::pair<Event, int>> TakeWaitingInput();
 
 // --- The event being processed by the active window's loop
 Event CurrentEvent();

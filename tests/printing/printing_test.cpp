@@ -307,6 +307,19 @@ TEST_F(SilentPrintService, IsGivenUpAtOnceWhenTheProgramIsAskedToCloseDown)
     EXPECT_EQ(error, "Printing was stopped because the program is closing.");
 }
 
+TEST_F(SilentPrintService, IsGivenUpSoonAfterTheUserCancels)
+{
+    QElapsedTimer waited;
+    waited.start();
+    rt::report::PrintCancelScope cancel([&waited] { return waited.elapsed() >= 200; });
+    rt::DefaultPrinterTarget target;
+    std::string error;
+    sample::Values values = SampleValues();
+    EXPECT_FALSE(target.print(sample::Pages(values), error));
+    EXPECT_EQ(error, "Printing was cancelled.");
+    EXPECT_LT(waited.elapsed(), 4000) << "the wait went on after the cancel";
+}
+
 } // namespace
 
 int main(int argc, char** argv)

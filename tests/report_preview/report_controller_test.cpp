@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/error_reporter.h"
+#include "platform/report_engine/print_target.h"
 #include "backends/headless/headless.h"
 #include "platform/report_preview/report_controller.h"
 #include "platform/report_preview/report_previewer.h"
@@ -129,6 +130,19 @@ private:
     std::function<void(RowsReport&)> bind_;
 };
 
+// The headless screen, noting which windows are open when a message shows.
+class Screen : public HeadlessBackend {
+public:
+    int message_box(const rt::MessageBoxRequest& request) override
+    {
+        std::vector<std::string> titles;
+        for (rt::Window* open : rt::OpenWindows()) titles.push_back(open->state().title);
+        windows_at_message.push_back(titles);
+        return HeadlessBackend::message_box(request);
+    }
+    std::vector<std::vector<std::string>> windows_at_message;
+};
+
 class ReportControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,7 +188,7 @@ protected:
 
     int Run() { return controller.RunProcedure(); }
 
-    HeadlessBackend screen;
+    Screen screen;
     std::shared_ptr<reporttest::PrintLog> log;
     rt::FileController file;
     rt::RelationController relation;
@@ -402,6 +416,74 @@ TEST_F(ReportControllerTest, PagesThePrinterCannotTakeAreSavedAndTheMessageSaysW
     EXPECT_EQ(log->kept[0].pages[0].text_of("?ROW"), "2");
     EXPECT_TRUE(log->jobs.empty());
 }
+
+// What the printer does with the pages in the tests below; while it waits,
+// the user may cancel on the progress window.
+enum class AtThePrinter { Printed, Refused, CancelClicked, CloseBoxClicked };
+
+// Notes the windows open when the pages come, and when a message shows.
+class PrinterThatWaits : public rt::report::PrintTarget {
+public:
+    PrinterThatWaits(AtThePrinter what, rt::Window& progress) : what_(what), progress_(progress) {}
+    bool print(const std::vector<rt::report::Page>& /*pages*/, std::string& error) override
+    {
+        for (rt::Window* open : rt::OpenWindows()) titles_at_printing.push_back(open->state().title);
+        if (what_ == AtThePrinter::Printed) return true;
+        cancel_seen_before_the_click = rt::report::PrintCancelAsked();
+        if (what_ == AtThePrinter::CancelClicked) rt::input::click(progress_, kCancel);
+        if (what_ == AtThePrinter::CloseBoxClicked) rt::input::close_box(progress_);
+        error = rt::report::PrintCancelAsked() ? "Printing was cancelled." : "The printer is out of paper.";
+        return false;
+    }
+    std::vector<std::string> titles_at_printing;
+    bool cancel_seen_before_the_click = false;
+
+private:
+    AtThePrinter what_;
+    rt::Window& progress_;
+};
+
+class PrintingAtTheEnd : public ReportControllerTest, public ::testing::WithParamInterface<AtThePrinter> {};
+
+TEST_P(PrintingAtTheEnd, CancelOnTheProgressWindowStopsItAndNoMessageHasThatWindowBehind)
+{
+    const AtThePrinter what = GetParam();
+    const bool cancelled = what == AtThePrinter::CancelClicked || what == AtThePrinter::CloseBoxClicked;
+    reporttest::InTemporaryFolder folder;
+    AddRows(1);
+    auto printer = std::make_shared<PrinterThatWaits>(what, window);
+    rt::report::SetCurrentPrintTarget(printer);
+    WhenPreviewOpens([](HeadlessBackend& s) { s.click("?PRINT"); });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_THAT(printer->titles_at_printing, ElementsAre("Progress..."));
+    EXPECT_FALSE(printer->cancel_seen_before_the_click);
+    EXPECT_FALSE(rt::report::PrintCancelAsked()) << "the question outlived the printing";
+    if (what == AtThePrinter::Printed) {
+        EXPECT_TRUE(screen.messages().empty());
+        return;
+    }
+    ASSERT_EQ(screen.messages().size(), 1u);
+    EXPECT_THAT(screen.windows_at_message[0], ::testing::IsEmpty()) << "a window stood behind the message";
+    if (cancelled) {
+        EXPECT_EQ(screen.messages()[0].request.text, "The report was not printed.\nPrinting was cancelled.");
+        EXPECT_TRUE(log->kept.empty()) << "the user cancelled: nothing is saved";
+    } else {
+        EXPECT_EQ(log->kept.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThePrinter, PrintingAtTheEnd,
+                         ::testing::Values(AtThePrinter::Printed, AtThePrinter::Refused, AtThePrinter::CancelClicked,
+                                           AtThePrinter::CloseBoxClicked),
+                         [](const ::testing::TestParamInfo<AtThePrinter>& param_info) {
+                             switch (param_info.param) {
+                             case AtThePrinter::Printed: return "Printed";
+                             case AtThePrinter::Refused: return "Refused";
+                             case AtThePrinter::CancelClicked: return "CancelClicked";
+                             case AtThePrinter::CloseBoxClicked: return "CloseBoxClicked";
+                             }
+                             return "";
+                         });
 
 TEST_F(ReportControllerTest, SecondShutdownDoesNothing)
 {
