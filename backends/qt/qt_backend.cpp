@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
@@ -537,6 +538,42 @@ void QtBackend::set_cursor(Cursor cursor)
         QGuiApplication::restoreOverrideCursor();
         impl_->cursor_overridden = false;
     }
+}
+
+std::optional<Rect> QtBackend::available_area(const Window& window, std::optional<Point> point)
+{
+    const QSize base = qt::DialogBaseUnits(qt::WindowFont(window.description()));
+    // Pixels to units, rounded inwards: a client area within the units
+    // given lies within the pixels.
+    auto floor_units = [](int pixels, int units, int per) {
+        const long long scaled = static_cast<long long>(pixels) * units;
+        return static_cast<int>(scaled >= 0 ? scaled / per : -((-scaled + per - 1) / per));
+    };
+    auto ceil_units = [&](int pixels, int units, int per) { return -floor_units(-pixels, units, per); };
+    QScreen* screen = nullptr;
+    if (point)
+        screen = QGuiApplication::screenAt(QPoint(static_cast<int>(static_cast<long long>(point->x) * base.width() / 4),
+                                                  static_cast<int>(static_cast<long long>(point->y) * base.height() / 8)));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    QRect area = screen->availableGeometry();
+    // The frame the window manager put around a window of ours already shown
+    // (its title bar above the client area): a restored window gets the same.
+    for (Window* open : OpenWindows()) {
+        const qt::NativeWindow* shown = impl_->find(*open);
+        if (!shown || !shown->isVisible()) continue;
+        const QRect frame = shown->frameGeometry();
+        const QRect client = shown->geometry();
+        area = area.marginsRemoved(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                            frame.right() - client.right(), frame.bottom() - client.bottom()));
+        break;
+    }
+    if (area.width() <= 0 || area.height() <= 0) return std::nullopt;
+    const int left = ceil_units(area.left(), 4, base.width());
+    const int top = ceil_units(area.top(), 8, base.height());
+    const int right = floor_units(area.left() + area.width(), 4, base.width());
+    const int bottom = floor_units(area.top() + area.height(), 8, base.height());
+    return Rect{left, top, right - left, bottom - top};
 }
 
 bool QtBackend::save_screenshot(Window& window, const std::string& path)
