@@ -184,7 +184,7 @@ Backend* CurrentBackend();
 // innermost open window) when they are taken, whichever window they were
 // typed into: keys typed ahead across a window that opened or closed are
 // not lost. Other input for a window that is not the active window is
-// dropped, except moves and resizes.
+// dropped, except moves, resizes and the close box.
 namespace input {
 
 // A key pressed while `window` is active (code with modifier bits), with
@@ -216,7 +216,9 @@ void spin(Window& window, int control, SpinDirection direction);
 void mouse_in(Window& window, int control);
 void mouse_out(Window& window, int control);
 void mouse_up(Window& window, int control);
-// The window's close box.
+// The window's close box (the window manager's close request), in its
+// turn like all other input. For a window below the active one it closes
+// the windows above it too, innermost first, each as with its close box.
 void close_box(Window& window);
 // Input that only the display can apply (a mouse press at a point of a
 // widget, a release, a wheel turn): it waits in the queue like all other

@@ -267,6 +267,32 @@ TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
     EXPECT_EQ(controller.shutdowns, 1);
 }
 
+// The close box of the outer window while an inner one is open (or input
+// for the inner one still waits ahead of it): the user means to close the
+// outer window, so the inner one closes first, each as with its own close
+// box, and the outer procedure ends.
+TEST_F(LoopTest, CloseBoxOfAWindowBelowTheActiveOneClosesItAndTheWindowsAbove)
+{
+    screen.set_when_script_ends(HeadlessBackend::WhenScriptEnds::Throw);
+    Variables inner_vars;
+    rt::WindowDescription inner_description = Description();
+    inner_description.title = "Inner";
+    rt::Window inner_window(inner_description, inner_vars.bindings());
+    RecordingController inner(inner_window);
+    int inner_response = 0;
+    controller.accepted_hook = [&] {
+        if (rt::AcceptedControl() == HEADER) inner_response = inner.RunProcedure();
+    };
+    screen.then([](HeadlessBackend&) { rt::PostEvent(rt::EVENT_Accepted, HEADER); });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Inner");
+        rt::input::close_box(window);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_EQ(inner_response, 2);
+    EXPECT_EQ(std::count(inner.seen.begin(), inner.seen.end(), Seen{rt::EVENT_CloseWindow, 0, 0}), 1);
+}
+
 TEST_F(LoopTest, CloseDownRefusedByTheControllerKeepsTheWindowOpen)
 {
     controller.event_hook = [] { return rt::CurrentEvent() == rt::EVENT_CloseDown ? rt::LevelHandled : 0; };
