@@ -138,6 +138,10 @@ public:
     // follow maximize() with resize() to stand for that.
     void resize(int width, int height);
     void maximize(bool on = true);
+    // The part of the screen that windows may take (Backend::available_area),
+    // in dialog units, the same for every window; none at first (placements
+    // are then restored as they are).
+    void set_available_area(std::optional<Rect> area) { area_ = area; }
     // Moves the virtual clock on; timers that fall due fire.
     void advance_time(std::int64_t milliseconds);
     // Moves the virtual clock to the next timer the runtime waits for.
@@ -183,6 +187,7 @@ public:
     void flash_control(Window& window, int control) override;
     int message_box(const MessageBoxRequest& request) override;
     void set_cursor(Cursor cursor) override { cursor_ = cursor; }
+    std::optional<Rect> available_area(const Window&, std::optional<Point>) override { return area_; }
 
 private:
     Window& innermost() const;
@@ -196,6 +201,7 @@ private:
     std::int64_t now_ = 0;
     std::optional<std::int64_t> deadline_;
     Cursor cursor_ = Cursor::Default;
+    std::optional<Rect> area_;
     std::vector<unsigned> beeps_;
     std::vector<std::string> flashes_;
     std::vector<ShownMessage> messages_;

@@ -143,6 +143,23 @@ void BringToFront(QWidget* window)
     window->activateWindow();
 }
 
+QFont WindowFont(const WindowDescription& description)
+{
+    QFont font(ToQString(description.font.name.empty() ? std::string("Arial") : description.font.name));
+    font.setPointSize(description.font.size > 0 ? description.font.size : 10);
+    font.setBold(description.font.bold);
+    font.setItalic(description.font.italic);
+    font.setUnderline(description.font.underline);
+    return font;
+}
+
+QSize DialogBaseUnits(const QFont& font)
+{
+    QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize(std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height()));
+}
+
 QString ToQString(const std::string& text)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -169,16 +186,11 @@ NativeWindow::NativeWindow(Window& window, WindowHost& host) : QWidget(nullptr),
     setWindowFlags(flags);
     setFocusPolicy(Qt::NoFocus);
 
-    font_ = QFont(ToQString(d.font.name.empty() ? std::string("Arial") : d.font.name));
-    font_.setPointSize(d.font.size > 0 ? d.font.size : 10);
-    font_.setBold(d.font.bold);
-    font_.setItalic(d.font.italic);
-    font_.setUnderline(d.font.underline);
+    font_ = WindowFont(d);
     setFont(font_);
-    QFontMetrics metrics(font_);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    base_width_ = std::max(1, (letters / 26 + 1) / 2);
-    base_height_ = std::max(1, metrics.height());
+    const QSize base = DialogBaseUnits(font_);
+    base_width_ = base.width();
+    base_height_ = base.height();
 
     // A gray window has the scheme's button-face background, any other a
     // white one with a light palette, whatever the scheme (colours.h).

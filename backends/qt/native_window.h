@@ -46,6 +46,11 @@ public:
 // platform can put windows in front at all).
 void BringToFront(QWidget* window);
 
+// A window's font, and its dialog base units in pixels: x pixels = x units
+// * width / 4, y pixels = y units * height / 8.
+QFont WindowFont(const WindowDescription& description);
+QSize DialogBaseUnits(const QFont& font);
+
 // Text conversions: the runtime's texts are UTF-8 (Latin-1 when not valid UTF-8).
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);

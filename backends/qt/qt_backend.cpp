@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <stdexcept>
@@ -17,11 +19,13 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
+#include <xcb/xcb.h>
 
 #include "platform/image/image.h"
 #include "backends/qt/key_codes.h"
@@ -72,6 +76,15 @@ struct XKeyEventHead {
     std::uint32_t time;
 };
 constexpr std::uint8_t kXKeyPress = 2;
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
 
 } // namespace
 
@@ -247,26 +260,84 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost, public QAbstract
             if (Window* window = ActiveWindow()) input::key(*window, ProcessKey, text);
             return;
         }
-        composed_waiting.push_back({last_key_time, std::move(text)});
+        wait_for_turn({last_key_time, std::move(text), false, nullptr});
+    }
+
+    // The window manager's close request for one of our windows, as Qt
+    // reads it from the X display. Qt would hand it on (as a QCloseEvent)
+    // ahead of the input read before it, and drop it while a window of ours
+    // above it is modal; so it waits for its turn like composed text, with
+    // the time the window manager gives it, and goes into the input behind
+    // the clicks that came before it (the runtime decides what it does).
+    void close_requested(qt::NativeWindow* native, std::uint32_t time)
+    {
+        // Without a time it comes after the events waiting now.
+        wait_for_turn({time != 0 ? time : ~std::uint64_t(0) - 1, {}, true, QPointer<qt::NativeWindow>(native)});
+    }
+
+    struct WaitingInput {
+        std::uint64_t time = 0;  // X time of the input
+        std::string text;        // composed text, or ...
+        bool is_close = false;   // ... a close request for this window:
+        QPointer<qt::NativeWindow> close;
+    };
+
+    void wait_for_turn(WaitingInput waiting)
+    {
+        composed_waiting.push_back(std::move(waiting));
         QMetaObject::invokeMethod(this, [this] { composed_before(~std::uint64_t(0)); }, Qt::QueuedConnection);
     }
 
-    // Puts the composed text that came before `timestamp` into the input.
+    // Puts the composed text and close requests that came before `timestamp`
+    // into the input. A close request for a window that closed meanwhile has
+    // nothing left to close.
     void composed_before(std::uint64_t timestamp)
     {
-        while (!composed_waiting.empty() && composed_waiting.front().first < timestamp) {
-            if (Window* window = ActiveWindow()) input::key(*window, ProcessKey, composed_waiting.front().second);
+        while (!composed_waiting.empty() && composed_waiting.front().time < timestamp) {
+            const WaitingInput waiting = std::move(composed_waiting.front());
             composed_waiting.pop_front();
+            if (waiting.is_close) {
+                qt::NativeWindow* native = waiting.close.data();
+                if (native && find(native->window()) == native) input::close_box(native->window());
+            } else if (Window* window = ActiveWindow()) {
+                input::key(*window, ProcessKey, waiting.text);
+            }
         }
     }
 
-    // Notes the time of each key pressed on an X display, as Qt reads it.
+    // Notes the time of each key pressed on an X display, as Qt reads it,
+    // and takes the window manager's close requests for our windows.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t") return false;
         const auto* head = static_cast<const XKeyEventHead*>(message);
         if ((head->response_type & 0x7F) == kXKeyPress) last_key_time = head->time;
+        if ((head->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+            const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+            if (request->format != 32 || !is_delete_window(*request)) return false;
+            for (const auto& [window, native] : windows) {
+                if (native->internalWinId() != request->window) continue;
+                close_requested(native.get(), request->data.data32[1]);
+                return true;
+            }
+        }
         return false;
+    }
+
+    // WM_PROTOCOLS with WM_DELETE_WINDOW: the window manager's close request.
+    bool is_delete_window(const xcb_client_message_event_t& request)
+    {
+        if (!x_atoms_known) {
+            x_atoms_known = true;
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+            if (connection) {
+                wm_protocols = InternAtom(connection, "WM_PROTOCOLS");
+                wm_delete_window = InternAtom(connection, "WM_DELETE_WINDOW");
+            }
+        }
+        return wm_protocols != XCB_ATOM_NONE && request.type == wm_protocols &&
+               request.data.data32[0] == wm_delete_window;
     }
 
     // Gives a mouse event its widget in its turn. A press into a field that
@@ -348,7 +419,10 @@ struct QtBackend::Impl : public QObject, public qt::WindowHost, public QAbstract
     int delivering = 0;
     bool press_withheld = false;
     std::uint64_t last_key_time = 0; // X time of the last key pressed (0: not an X display)
-    std::deque<std::pair<std::uint64_t, std::string>> composed_waiting; // text waiting for its turn, with its time // the press being replayed went nowhere: so do its moves and release
+    std::deque<WaitingInput> composed_waiting; // composed text and close requests waiting for their turn
+    bool x_atoms_known = false;
+    xcb_atom_t wm_protocols = XCB_ATOM_NONE;
+    xcb_atom_t wm_delete_window = XCB_ATOM_NONE; // the press being replayed went nowhere: so do its moves and release
     QTimer deadline_timer;
     std::unique_ptr<QSocketNotifier> close_down_wake;
     QMessageBox* open_box = nullptr; // the message box waiting for the user
@@ -537,6 +611,42 @@ void QtBackend::set_cursor(Cursor cursor)
         QGuiApplication::restoreOverrideCursor();
         impl_->cursor_overridden = false;
     }
+}
+
+std::optional<Rect> QtBackend::available_area(const Window& window, std::optional<Point> point)
+{
+    const QSize base = qt::DialogBaseUnits(qt::WindowFont(window.description()));
+    // Pixels to units, rounded inwards: a client area within the units
+    // given lies within the pixels.
+    auto floor_units = [](int pixels, int units, int per) {
+        const long long scaled = static_cast<long long>(pixels) * units;
+        return static_cast<int>(scaled >= 0 ? scaled / per : -((-scaled + per - 1) / per));
+    };
+    auto ceil_units = [&](int pixels, int units, int per) { return -floor_units(-pixels, units, per); };
+    QScreen* screen = nullptr;
+    if (point)
+        screen = QGuiApplication::screenAt(QPoint(static_cast<int>(static_cast<long long>(point->x) * base.width() / 4),
+                                                  static_cast<int>(static_cast<long long>(point->y) * base.height() / 8)));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    QRect area = screen->availableGeometry();
+    // The frame the window manager put around a window of ours already shown
+    // (its title bar above the client area): a restored window gets the same.
+    for (Window* open : OpenWindows()) {
+        const qt::NativeWindow* shown = impl_->find(*open);
+        if (!shown || !shown->isVisible()) continue;
+        const QRect frame = shown->frameGeometry();
+        const QRect client = shown->geometry();
+        area = area.marginsRemoved(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                            frame.right() - client.right(), frame.bottom() - client.bottom()));
+        break;
+    }
+    if (area.width() <= 0 || area.height() <= 0) return std::nullopt;
+    const int left = ceil_units(area.left(), 4, base.width());
+    const int top = ceil_units(area.top(), 8, base.height());
+    const int right = floor_units(area.left() + area.width(), 4, base.width());
+    const int bottom = floor_units(area.top() + area.height(), 8, base.height());
+    return Rect{left, top, right - left, bottom - top};
 }
 
 bool QtBackend::save_screenshot(Window& window, const std::string& path)

@@ -62,6 +62,7 @@ public:
     int message_box(const MessageBoxRequest& request) override;
     void set_cursor(Cursor cursor) override;
     bool save_screenshot(Window& window, const std::string& path) override;
+    std::optional<Rect> available_area(const Window& window, std::optional<Point> point) override;
 
     // --- What was shown (for tests)
     const std::vector<unsigned>& beeps() const;

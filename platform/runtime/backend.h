@@ -63,6 +63,12 @@ enum class Cursor { Default, Hand };
 
 enum class SpinDirection { Up, Down };
 
+// A point on the screen, in a window's dialog units.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
 // Message box buttons (MessageDialog); a box offers a combination.
 enum MessageButton : int {
     BUTTON_OK = 1,
@@ -150,6 +156,18 @@ public:
     // MessageButton). Runs its own native loop; no runtime events meanwhile.
     virtual int message_box(const MessageBoxRequest& request) = 0;
     virtual void set_cursor(Cursor cursor) = 0;
+    // The part of a screen that windows may take, in `window`'s dialog
+    // units and for the window's client area: the screen's area without the
+    // desktop's panels and docks, less the window manager's frame around a
+    // window (so a client area within it has its title bar on the screen).
+    // Of the screen that holds `point` (dialog units), or of the primary
+    // screen when no screen holds it or no point is given. The runtime keeps
+    // the placements it restores within it; nullopt: not known, placements
+    // are kept as they are.
+    virtual std::optional<Rect> available_area(const Window& window, std::optional<Point> point)
+    {
+        return std::nullopt;
+    }
     // Optional: writes a picture of the window to `path` (PNG); false when
     // the backend cannot.
     virtual bool save_screenshot(Window& window, const std::string& path) { return false; }
@@ -166,7 +184,7 @@ Backend* CurrentBackend();
 // innermost open window) when they are taken, whichever window they were
 // typed into: keys typed ahead across a window that opened or closed are
 // not lost. Other input for a window that is not the active window is
-// dropped, except moves and resizes.
+// dropped, except moves, resizes and the close box.
 namespace input {
 
 // A key pressed while `window` is active (code with modifier bits), with
@@ -198,7 +216,9 @@ void spin(Window& window, int control, SpinDirection direction);
 void mouse_in(Window& window, int control);
 void mouse_out(Window& window, int control);
 void mouse_up(Window& window, int control);
-// The window's close box.
+// The window's close box (the window manager's close request), in its
+// turn like all other input. For a window below the active one it closes
+// the windows above it too, innermost first, each as with its close box.
 void close_box(Window& window);
 // Input that only the display can apply (a mouse press at a point of a
 // widget, a release, a wheel turn): it waits in the queue like all other

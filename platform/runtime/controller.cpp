@@ -55,6 +55,28 @@ void LayoutResizer::LayoutResizerApplyControlDefaults()
         }
         rules_.push_back(rule);
     }
+    if (strategy_ == KeepLayout) keep_stretching_clear();
+}
+
+void LayoutResizer::keep_stretching_clear()
+{
+    auto overlap = [](int from, int length, int other_from, int other_length) {
+        return from < other_from + other_length && other_from < from + length;
+    };
+    for (ControlRule& rule : rules_) {
+        if (rule.rule != Rule::Stretch) continue;
+        const Rect& a = rule.design;
+        for (const ControlRule& other : rules_) {
+            const Rect& b = other.design;
+            if (&other == &rule) continue;
+            // What keeps its distance to the bottom (right) edge moves away
+            // as the window grows; everything else stays where it is.
+            const bool moves_down = other.rule == Rule::Anchor && other.anchor_bottom;
+            const bool moves_right = other.rule == Rule::Anchor && other.anchor_right;
+            if (!moves_down && b.y >= a.y + a.height && overlap(a.x, a.width, b.x, b.width)) rule.stretch_down = false;
+            if (!moves_right && b.x >= a.x + a.width && overlap(a.y, a.height, b.y, b.height)) rule.stretch_right = false;
+        }
+    }
 }
 
 void LayoutResizer::LayoutResizerResizeNow()
@@ -83,8 +105,8 @@ void LayoutResizer::LayoutResizerResizeNow()
             r.width = scaled(r.width, rx);
             break;
         case Rule::Stretch:
-            r.width = std::max(0, r.width + dw);
-            r.height = std::max(0, r.height + dh);
+            if (rule.stretch_right) r.width = std::max(0, r.width + dw);
+            if (rule.stretch_down) r.height = std::max(0, r.height + dh);
             break;
         }
         window_->set_control_rect(static_cast<int>(i + 1), r);

@@ -59,7 +59,10 @@ inline constexpr int LevelHandled = 5;
 //     the top and scale horizontally; lists, text boxes, panels, images,
 //     groups, option boxes and regions keep their distance to the left and
 //     top and stretch so that their right and bottom margins stay as
-//     designed.
+//     designed. They stretch in a direction only where that does not take
+//     them over a control that stays in place: a panel framing a row of
+//     fields above other fields keeps its height, and the fields below it
+//     stay clear of its border.
 // The minimum-size flag keeps the window from getting smaller than its
 // design size; the maximum-size flag from getting larger.
 class LayoutResizer {
@@ -88,7 +91,12 @@ private:
         Rule rule = Rule::Scale;
         bool anchor_right = false;
         bool anchor_bottom = false;
+        bool stretch_right = true; // Stretch: grows with the window's width
+        bool stretch_down = true;  // and height
     };
+    // Stops each stretching control from growing over a control that stays
+    // where it was designed (to its right, or below it).
+    void keep_stretching_clear();
     Window* window_ = nullptr;
     int strategy_ = ScaleAll;
     int design_width_ = 0;

@@ -150,7 +150,7 @@ private:
     {
         WindowPlacement placement;
         if (settings_.settings && settings_.settings->restore_window(settings_.placement_section, placement))
-            window_.set_placement(placement);
+            window_.restore_placement(placement);
     }
 
     ProcedureSettings settings_;

@@ -80,6 +80,15 @@ bool Core::take_input()
     case InputKind::Maximized: m.set_maximized(in.code != 0); return true;
     default: break;
     }
+    // The close box of a window below the active one: the user means to
+    // close that window (the calculator's ends the program). The windows
+    // above it close first, each through its controller as with its own
+    // close box, innermost first, as their loops end one after the other.
+    if (in.kind == InputKind::CloseBox && window != active()) {
+        for (auto it = std::find(open_windows.begin(), open_windows.end(), window); it != open_windows.end(); ++it)
+            (*it)->impl().push(EVENT_CloseWindow, 0);
+        return true;
+    }
     if (window != active()) return true; // only the innermost window takes input
     struct InsertFront {
         int& at;

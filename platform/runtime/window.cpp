@@ -1283,6 +1283,32 @@ void Window::set_placement(const WindowPlacement& placement)
         m.window_changes |= ChangedPlacement;
 }
 
+void Window::restore_placement(WindowPlacement placement)
+{
+    Impl& m = *impl_;
+    if (!m.description.resizable) {
+        placement.width.reset();
+        placement.height.reset();
+    }
+    const std::vector<Window*>& open = detail::Core::get().open_windows;
+    const bool over_another = std::any_of(open.begin(), open.end(), [this](const Window* w) { return w != this; });
+    if (over_another && placement.minimize.value_or(false)) placement.minimize = false;
+    Backend* backend = detail::Core::get().backend;
+    const std::optional<Point> at =
+        placement.x && placement.y ? std::optional<Point>(Point{*placement.x, *placement.y}) : std::nullopt;
+    const std::optional<Rect> area = backend ? backend->available_area(*this, at) : std::nullopt;
+    if (area && area->width > 0 && area->height > 0) {
+        const int width = m.limited_width(std::min(placement.width.value_or(m.state.normal_width), area->width));
+        const int height = m.limited_height(std::min(placement.height.value_or(m.state.normal_height), area->height));
+        if (placement.width || width != m.state.normal_width) placement.width = width;
+        if (placement.height || height != m.state.normal_height) placement.height = height;
+        if (placement.x) placement.x = std::clamp(*placement.x, area->x, std::max(area->x, area->x + area->width - width));
+        if (placement.y)
+            placement.y = std::clamp(*placement.y, area->y, std::max(area->y, area->y + area->height - height));
+    }
+    set_placement(placement);
+}
+
 void Window::maximize(bool on)
 {
     Impl& m = *impl_;

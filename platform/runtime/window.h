@@ -185,6 +185,13 @@ public:
     // normal ones; an open window that is maximized or minimized keeps the
     // size it shows until it is restored.
     void set_placement(const WindowPlacement& placement);
+    // A placement saved earlier (the INI file's), checked before it is set:
+    // a fixed frame keeps its designed size; a window opened over another
+    // one (which waits for it) never comes back minimized; the size is cut
+    // to the screen's available area (Backend::available_area) and the
+    // window is moved back within it, title bar included. A placement
+    // that lies within the screen is set as it is.
+    void restore_placement(WindowPlacement placement);
     // Restoring (on = false) gives the window its normal size and position back.
     void maximize(bool on = true);
     // Size limits (0 = none), enforced on the user's resizing.

@@ -67,12 +67,33 @@ idle() {
 
 # Runs one action of a case: "key K..." (xdotool key names), "click CONTROL
 # [left]" or "dclick CONTROL [left]" (a single or double click in the middle
-# of the control, or 6 pixels in from its left edge).
+# of the control, or 6 pixels in from its left edge), "close_calculator" (a
+# click on the close button that the window manager puts in the calculator
+# window's title bar; the window manager sends the window its close request).
 act() {
     what=$1
     shift
     case $what in
     key) xdotool key --delay 30 "$@" ;;
+    close_calculator)
+        calculator=$(xdotool search --all --onlyvisible --pid "$program" --name 'Income Calculator' | head -n 1)
+        [ -n "$calculator" ] || fail "no calculator window to close"
+        left=$(xwininfo -id "$calculator" | sed -n 's/^ *Absolute upper-left X: *//p')
+        top=$(xwininfo -id "$calculator" | sed -n 's/^ *Absolute upper-left Y: *//p')
+        width=$(xwininfo -id "$calculator" | sed -n 's/^ *Width: *//p')
+        # _NET_FRAME_EXTENTS: left, right, top, bottom; the button sits at the
+        # right end of the title bar.
+        extents=$(xprop -id "$calculator" _NET_FRAME_EXTENTS | sed 's/^.*= *//; s/,//g')
+        [ -n "$extents" ] || fail "the window manager gave the calculator no frame"
+        set -- $extents
+        title=$3
+        x=$((left + width + $2 - title / 2))
+        y=$((top - title / 2))
+        # The window manager takes the click once the pointer rests on the button.
+        xdotool mousemove --sync "$x" "$y"
+        sleep 0.3
+        xdotool click 1
+        ;;
     click | dclick)
         place=$(grep -F "where $1	" "$out" | tail -n 1 | cut -f 2)
         [ -n "$place" ] || fail "no place of $1 in the driver's output"
@@ -145,6 +166,8 @@ run_case() {
     wait "$program" || status=$?
     program=
     [ "$status" -eq 2 ] || fail "$name ($mode): the driver ended with status $status (expected 2, the close box)"
+    # A case that closes the program itself has nothing to dump.
+    grep -q '^dump$' "$work/$name.calc" || return 0
     grep -E '^(P1\$QW |P18\$QUICKWINDOW |focus |beeps )' "$out" > "$work/$name.$mode.lines" ||
         fail "$name ($mode): nothing dumped"
 }
@@ -219,6 +242,16 @@ printf '%s\n' "key 9 9" "click ?L:PERIODTYPE" "key 5" "click ?L:CONTRMEDEMPE" > 
 } > "$work/dead_key.calc"
 printf '%s\n' "key A c m e Return C a f dead_acute e" "click ?G:REPORTYEAR" > "$work/dead_key.actions"
 
+# --- Cancel in the report filter, then the calculator's close button in its
+# title bar: the filter closes, then the calculator, and the program ends
+# (run_case checks that it ends with the close box's response).
+{
+    echo "click ?BUTTON1:2"
+    echo "where ?CANCEL"
+    echo "await ?L:CONTRMEDEMPE"
+} > "$work/close_after_cancel.calc"
+printf '%s\n' "click ?CANCEL" "close_calculator" > "$work/close_after_cancel.actions"
+
 check_case keys "P1\$QW ?L:MONTHLYSALARY	12.00" "P1\$QW ?L:OTHERTAXABLE	34.00" "P1\$QW ?L:OVERTIME	56.00"
 check_case click_inside "P1\$QW ?L:MONTHLYSALARY	312.00"
 check_case double_click "P1\$QW ?L:MONTHLYSALARY	7.00"
@@ -227,4 +260,7 @@ check_case click_on_age_list "P1\$QW ?L:PERIODCALC	5" "beeps 0"
 check_case popup_keys "P1\$QW ?L:PERIODTYPE	 Weekly" "P1\$QW ?L:DEPENDANTS	0"
 check_case refused_value_keeps_popup_shut "P1\$QW ?L:PERIODCALC	5" "P1\$QW ?L:PERIODTYPE	 Monthly" "beeps 1"
 check_case dead_key "P18\$QUICKWINDOW ?G:HEADER1	Acme" "P18\$QUICKWINDOW ?G:HEADER2	Café"
+run_case close_after_cancel slow
+run_case close_after_cancel stopped
+echo "close_after_cancel: the program ends, as when given slowly"
 echo "input given on $display while the program was stopped gives what it gives when given slowly"

@@ -859,6 +859,42 @@ TEST_F(QtWindowTest, WildPlacementIsHeldToSaneValuesAndKeepsTheWindowOnTheScreen
     EXPECT_EQ(window.placement().width, (screen.width() * 4 + 4) / 8);
 }
 
+// A restored placement is held within the screen by the runtime, with the
+// area the backend gives (less the frame it gave the window already shown):
+// Qt shows it as it stands and reports no other size back (which would be
+// saved).
+TEST_F(QtWindowTest, RestoredPlacementIsKeptWithinTheScreenBeforeQtShowsIt)
+{
+    Variables v;
+    rt::Window below(MainDescription(), v.main_bindings());
+    below.open();
+    rt::WindowDescription description = MainDescription();
+    description.resizable = true;
+    rt::Window window(description, v.main_bindings());
+    rt::WindowPlacement wild;
+    wild.x = 100000;
+    wild.y = -5000;
+    wild.height = 999999;
+    window.restore_placement(wild);
+    const rt::WindowPlacement restored = window.placement();
+    const std::optional<rt::Rect> area = backend.available_area(window, std::nullopt);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(restored.y, area->y);
+    EXPECT_EQ(restored.height, area->height);
+    EXPECT_EQ(*restored.x + *restored.width, area->x + area->width);
+    MainController controller(window, v);
+    QRect shown;
+    QRect screen;
+    then([&] {
+        shown = native(window)->geometry();
+        screen = native(window)->screen()->availableGeometry();
+    });
+    controller.RunProcedure();
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_EQ(window.placement().height, restored.height);
+    EXPECT_EQ(window.placement().x, restored.x);
+}
+
 TEST_F(QtWindowTest, ImageControlShowsAPictureMadeByTheProgramAtItsOwnSize)
 {
     Variables v;

@@ -208,5 +208,57 @@ TEST_F(FilterReportTest, BlankNewestYearGivesYearZero)
     EXPECT_EQ(quorva::G_REPORTYEAR, 0);
 }
 
+// Made taller (by the user, or by a placement saved so), the window keeps
+// a finished look: the frame around the tax year keeps its height above the
+// header lines, the header group grows down to the buttons, which keep
+// their distance to the bottom.
+TEST_F(FilterReportTest, ATallerWindowKeepsTheTaxYearFrameAboveTheHeaderLines)
+{
+    rt::WindowPlacement taller;
+    taller.height = 200;
+    ASSERT_TRUE(rt::IniSettingsSaveWindow(quorva::ProgramSettings, "FILTERREPORT", taller));
+    screen.then([](HeadlessBackend& s) {
+        EXPECT_EQ(s.screen()->state.height, 200);
+        EXPECT_EQ(s.control_on_screen("?PANEL1").state.at, (rt::Rect{93, 4, 107, 20}));
+        EXPECT_EQ(s.control_on_screen("?GROUP1").state.at, (rt::Rect{5, 26, 283, 150}));
+        EXPECT_EQ(s.control_on_screen("?G:HEADER1").state.at.y, 36);
+        EXPECT_EQ(s.control_on_screen("?OK").state.at.y, 180);
+        s.click("?CANCEL");
+    });
+    quorva::FILTERREPORT();
+}
+
+// A placement from a hand-edited or foreign file: the window comes back on
+// the screen, no larger than it, and not minimized (the calculator waits for
+// it); what is saved on closing is what was shown.
+TEST_F(FilterReportTest, AWildPlacementOpensOnTheScreenAndIsSavedAsShown)
+{
+    screen.set_available_area(rt::Rect{0, 0, 700, 400});
+    rt::Window calculator(rt::WindowDescription{.title = "Calculator", .width = 100, .height = 50}, rt::VariableTable(std::vector<rt::NamedBinding>{}));
+    calculator.open();
+    rt::WindowPlacement wild;
+    wild.minimize = true;
+    wild.x = 100000;
+    wild.y = -5000;
+    wild.height = 999999;
+    ASSERT_TRUE(rt::IniSettingsSaveWindow(quorva::ProgramSettings, "FILTERREPORT", wild));
+    screen.then([](HeadlessBackend& s) {
+        const rt::WindowState& shown = s.screen()->state;
+        EXPECT_FALSE(shown.minimized);
+        EXPECT_EQ(shown.x, 700 - 292);
+        EXPECT_EQ(shown.y, 0);
+        EXPECT_EQ(shown.width, 292);
+        EXPECT_EQ(shown.height, 400);
+        s.click("?CANCEL");
+    });
+    quorva::FILTERREPORT();
+    rt::WindowPlacement saved;
+    ASSERT_TRUE(rt::IniSettingsRestoreWindow(quorva::ProgramSettings, "FILTERREPORT", saved));
+    EXPECT_EQ(saved.minimize, false);
+    EXPECT_EQ(saved.x, 700 - 292);
+    EXPECT_EQ(saved.y, 0);
+    EXPECT_EQ(saved.height, 400);
+}
+
 } // namespace
 } // namespace reportprocs

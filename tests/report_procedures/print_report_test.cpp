@@ -241,5 +241,23 @@ TEST_F(PrintReportTest, ProgressWindowTakesItsStoredPlacementAndSavesItOnClosing
     EXPECT_TRUE(rt::IniSettingsRestoreWindow(quorva::ProgramSettings, "_PreviewWindow_", preview));
 }
 
+// A preview stored minimized (a hand-edited or foreign file) opens where the
+// user sees it: the report waits for it.
+TEST_F(PrintReportTest, PreviewStoredMinimizedOpensInSight)
+{
+    rt::WindowPlacement minimized;
+    minimized.minimize = true;
+    ASSERT_TRUE(rt::IniSettingsSaveWindow(quorva::ProgramSettings, "_PreviewWindow_", minimized));
+    WhenPreviewOpens([](HeadlessBackend& s) {
+        EXPECT_FALSE(s.screen()->state.minimized);
+        EXPECT_TRUE(s.screen()->state.maximized);
+        s.click("?EXIT");
+    });
+    quorva::PRINTREPORT();
+    rt::WindowPlacement saved;
+    ASSERT_TRUE(rt::IniSettingsRestoreWindow(quorva::ProgramSettings, "_PreviewWindow_", saved));
+    EXPECT_EQ(saved.minimize, false);
+}
+
 } // namespace
 } // namespace reportprocs

@@ -30,6 +30,7 @@ rt::WindowDescription AskName()
     return {.title = "Name",
             .width = 160,
             .height = 60,
+            .resizable = true,
             .controls = {
                 {.name = "?NAME", .kind = K::Entry, .picture = "s20", .variable = "NAME", .at = {8, 6, 144, 10}},
                 {.name = "?ECHO", .kind = K::String, .picture = "s20", .variable = "NAME", .at = {8, 18, 144, 10}},

@@ -267,6 +267,32 @@ TEST_F(LoopTest, TerminationSignalClosesEveryWindowThroughItsController)
     EXPECT_EQ(controller.shutdowns, 1);
 }
 
+// The close box of the outer window while an inner one is open (or input
+// for the inner one still waits ahead of it): the user means to close the
+// outer window, so the inner one closes first, each as with its own close
+// box, and the outer procedure ends.
+TEST_F(LoopTest, CloseBoxOfAWindowBelowTheActiveOneClosesItAndTheWindowsAbove)
+{
+    screen.set_when_script_ends(HeadlessBackend::WhenScriptEnds::Throw);
+    Variables inner_vars;
+    rt::WindowDescription inner_description = Description();
+    inner_description.title = "Inner";
+    rt::Window inner_window(inner_description, inner_vars.bindings());
+    RecordingController inner(inner_window);
+    int inner_response = 0;
+    controller.accepted_hook = [&] {
+        if (rt::AcceptedControl() == HEADER) inner_response = inner.RunProcedure();
+    };
+    screen.then([](HeadlessBackend&) { rt::PostEvent(rt::EVENT_Accepted, HEADER); });
+    screen.then([&](HeadlessBackend& s) {
+        EXPECT_EQ(s.title(), "Inner");
+        rt::input::close_box(window);
+    });
+    EXPECT_EQ(controller.RunProcedure(), 2);
+    EXPECT_EQ(inner_response, 2);
+    EXPECT_EQ(std::count(inner.seen.begin(), inner.seen.end(), Seen{rt::EVENT_CloseWindow, 0, 0}), 1);
+}
+
 TEST_F(LoopTest, CloseDownRefusedByTheControllerKeepsTheWindowOpen)
 {
     controller.event_hook = [] { return rt::CurrentEvent() == rt::EVENT_CloseDown ? rt::LevelHandled : 0; };
@@ -436,7 +462,11 @@ TEST_F(LoopTest, KeepLayoutAnchorsButtonsScalesEntriesStretchesListsAndHoldsTheM
         EXPECT_EQ(s.control_on_screen("?OK").state.at, (rt::Rect{300, 240, 40, 14}));      // right, bottom
         EXPECT_EQ(s.control_on_screen("?AGREE").state.at, (rt::Rect{250, 4, 60, 10}));     // right, top
         EXPECT_EQ(s.control_on_screen("?SALARY").state.at, (rt::Rect{80, 4, 80, 10}));     // scaled across
-        EXPECT_EQ(s.control_on_screen("?AGE").state.at, (rt::Rect{60, 52, 160, 90}));      // stretched
+        EXPECT_EQ(s.control_on_screen("?MEMO").state.at, (rt::Rect{60, 96, 80, 90}));      // stretched down
+        EXPECT_EQ(s.control_on_screen("?PANEL").state.at, (rt::Rect{0, 0, 400, 2}));       // stretched across
+        // A stretching control stays clear of what stays in place below it and
+        // beside it: the list keeps its size above the text boxes.
+        EXPECT_EQ(s.control_on_screen("?AGE").state.at, (rt::Rect{60, 52, 60, 30}));
         s.resize(100, 50); // below the design size: held at 300 x 200
     });
     screen.then([](HeadlessBackend& s) {
@@ -583,6 +613,53 @@ TEST_F(LoopTest, WildPlacementsAreHeldToSaneValues)
             s.click("?OK");
         });
         run.RunProcedure();
+    }
+}
+
+// A placement read back from the INI file may come from another screen or
+// a hand-edited file: it is kept within the screen's available area (a
+// size larger than the area is cut to it, a window out of it is moved back
+// in), a fixed frame keeps its designed size, and a window opened over
+// another one (which waits for it) never comes back minimized, out of
+// sight. A placement within the screen is set as it is.
+TEST_F(LoopTest, RestoredPlacementsAreKeptWithinTheScreen)
+{
+    screen.set_available_area(rt::Rect{0, 10, 800, 500});
+    constexpr std::nullopt_t none = std::nullopt;
+    struct Case {
+        const char* name;
+        bool resizable;
+        bool over_another;
+        bool minimize;                                      // stored ...
+        std::optional<int> stored_x, stored_y, stored_width, stored_height;
+        int x, y, width, height;                            // restored
+        bool minimized;
+    };
+    const Case cases[] = {
+        {"a sound placement is kept", true, false, false, 100, 50, 320, 210, 100, 50, 320, 210, false},
+        {"far right and above the screen, taller than it", true, false, false, 100000, -5000, none, 999999,
+         500, 10, 300, 500, false},
+        {"wider than the screen", true, false, false, 600, 20, 1000, none, 0, 20, 800, 200, false},
+        {"hanging over the bottom left corner", true, false, false, -50, 400, none, none, 0, 310, 300, 200, false},
+        {"a fixed frame keeps its size", false, false, false, 10, 20, 500, 50, 10, 20, 300, 200, false},
+        {"minimized on its own", true, false, true, 10, 20, none, none, 10, 20, 300, 200, true},
+        {"minimized over another window", true, true, true, 10, 20, none, none, 10, 20, 300, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::WindowDescription description = Description();
+        description.resizable = c.resizable;
+        rt::Window below(Description(), vars.bindings());
+        if (c.over_another) below.open();
+        rt::Window restored(description, vars.bindings());
+        restored.restore_placement({.maximize = none, .minimize = c.minimize, .x = c.stored_x, .y = c.stored_y,
+                                    .width = c.stored_width, .height = c.stored_height});
+        const rt::WindowPlacement p = restored.placement();
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.minimize, c.minimized);
     }
 }
 

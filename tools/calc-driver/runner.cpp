@@ -113,8 +113,11 @@ RunResult ScriptRunner::RunUntilInput()
                 // program's work too.
                 rt::WaitForShellOpeners(std::chrono::seconds(10));
             } else if (action.kind == ActionKind::Await) {
+                // The input may open or close windows meanwhile: while the
+                // innermost window has no such control, the wait goes on.
                 rt::Window& window = Innermost();
-                if (window.state().focus != Resolve(window, action.control)) return RunResult::AwaitInput;
+                const int control = window.control_number(action.control);
+                if (control == 0 || window.state().focus != control) return RunResult::AwaitInput;
             } else {
                 gave_input = Perform(action);
             }

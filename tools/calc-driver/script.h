@@ -18,7 +18,9 @@
 //                           and waits for the openers of the contact links
 //   await CONTROL           gives no input and waits until CONTROL has the
 //                           focus: the input comes from outside, from a person
-//                           or a tool typing on the display (--qt only)
+//                           or a tool typing on the display (--qt only); it
+//                           waits on while the innermost window has no such
+//                           control (a window the input opens or closes)
 //   dump                    prints every control of every open window
 //   get CONTROL PROPERTY    prints one property (RangeHigh, Tip, Msg, ...)
 //   rptmem                  prints the records of the report table
