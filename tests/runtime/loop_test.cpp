@@ -277,7 +277,7 @@ TEST_F(LoopTest, CloseBoxOfAWindowBelowTheActiveOneClosesItAndTheWindowsAbove)
     Variables inner_vars;
     rt::WindowDescription inner_description = Description();
     inner_description.title = "Inner";
-    rt::Window inner_window(inner_description, inner_vars.bindings());
+    rt::Window inner_window(inner_description, inner_vars.table());
     RecordingController inner(inner_window);
     int inner_response = 0;
     controller.accepted_hook = [&] {
@@ -649,9 +649,9 @@ TEST_F(LoopTest, RestoredPlacementsAreKeptWithinTheScreen)
         SCOPED_TRACE(c.name);
         rt::WindowDescription description = Description();
         description.resizable = c.resizable;
-        rt::Window below(Description(), vars.bindings());
+        rt::Window below(Description(), vars.table());
         if (c.over_another) below.open();
-        rt::Window restored(description, vars.bindings());
+        rt::Window restored(description, vars.table());
         restored.restore_placement({.maximize = none, .minimize = c.minimize, .x = c.stored_x, .y = c.stored_y,
                                     .width = c.stored_width, .height = c.stored_height});
         const rt::WindowPlacement p = restored.placement();
