@@ -1,36 +1,12 @@
 #include "common/navigator/field_navigator.h"
 
+#include "platform/runtime/description.h"
+#include "platform/runtime/keys.h"
 #include "platform/runtime/runtime.h"
 
 namespace quorva {
 
 namespace {
-
-// Control kinds as the Type property reports them.
-constexpr int kEntry = 8;
-constexpr int kButton = 9;
-constexpr int kCheck = 12;
-constexpr int kList = 14;
-constexpr int kCombo = 15;
-constexpr int kSpin = 16;
-constexpr int kTextBox = 17;
-constexpr int kRadio = 21;
-constexpr int kDropList = 33;
-constexpr int kDropCombo = 34;
-constexpr int kTextLike = 40;
-
-// Key codes.
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kShiftTab = 265;
-constexpr int kShiftEnter = 269;
-constexpr int kShiftKeyWithShift = 272;
-
-constexpr std::uint8_t kShiftVirtualKey = 0x10;
 
 void Alert(int control, int slot, int key) { rt::PropertySet(control, rt::Property::Alrt, slot, key); }
 
@@ -69,51 +45,52 @@ void FieldNavigator::FieldNavigatorPrepareControls(std::uint8_t flag)
     const int last = rt::LastControlNumber();
     for (int n = first; n <= last; ++n) {
         if (!excluded(n)) {
-            const int kind = static_cast<int>(rt::PropertyGet(n, rt::Property::Type).number());
+            const auto kind =
+                static_cast<rt::ControlKind>(static_cast<int>(rt::PropertyGet(n, rt::Property::Type).number()));
             switch (kind) {
-            case kEntry:
-                Alert(n, 253, kDown);
-                Alert(n, 254, kEnter);
-                Alert(n, 255, kUp);
+            case rt::ControlKind::Entry:
+                Alert(n, 253, rt::DownKey);
+                Alert(n, 254, rt::EnterKey);
+                Alert(n, 255, rt::UpKey);
                 break;
-            case kSpin:
-                Alert(n, 254, kEnter);
+            case rt::ControlKind::Spin:
+                Alert(n, 254, rt::EnterKey);
                 break;
-            case kTextBox:
-            case kTextLike: {
+            case rt::ControlKind::Text:
+            case rt::ControlKind::RichText: {
                 const bool single = rt::PropertyGet(n, rt::Property::Single).truth();
-                if (single) Alert(n, 253, kDown);
-                Alert(n, 254, kEnter);
-                if (single) Alert(n, 255, kUp);
+                if (single) Alert(n, 253, rt::DownKey);
+                Alert(n, 254, rt::EnterKey);
+                if (single) Alert(n, 255, rt::UpKey);
                 break;
             }
-            case kList:
-            case kDropList:
-                Alert(n, 253, kEnter);
+            case rt::ControlKind::List:
+            case rt::ControlKind::DropList:
+                Alert(n, 253, rt::EnterKey);
                 if (flag == 0) {
-                    Alert(n, 254, kRight);
-                    Alert(n, 255, kLeft);
+                    Alert(n, 254, rt::RightKey);
+                    Alert(n, 255, rt::LeftKey);
                 }
                 break;
-            case kCombo:
-            case kDropCombo:
-                Alert(n, 255, kEnter);
+            case rt::ControlKind::Combo:
+            case rt::ControlKind::DropCombo:
+                Alert(n, 255, rt::EnterKey);
                 break;
-            case kButton:
-                Alert(n, 252, kUp);
-                Alert(n, 253, kDown);
-                Alert(n, 254, kRight);
-                Alert(n, 255, kLeft);
+            case rt::ControlKind::Button:
+                Alert(n, 252, rt::UpKey);
+                Alert(n, 253, rt::DownKey);
+                Alert(n, 254, rt::RightKey);
+                Alert(n, 255, rt::LeftKey);
                 break;
-            case kRadio:
-                Alert(n, 251, kEnter);
+            case rt::ControlKind::Radio:
+                Alert(n, 251, rt::EnterKey);
                 break;
-            case kCheck:
-                Alert(n, 251, kEnter);
-                Alert(n, 252, kUp);
-                Alert(n, 253, kDown);
-                Alert(n, 254, kRight);
-                Alert(n, 255, kLeft);
+            case rt::ControlKind::Check:
+                Alert(n, 251, rt::EnterKey);
+                Alert(n, 252, rt::UpKey);
+                Alert(n, 253, rt::DownKey);
+                Alert(n, 254, rt::RightKey);
+                Alert(n, 255, rt::LeftKey);
                 break;
             default:
                 break;
@@ -122,8 +99,8 @@ void FieldNavigator::FieldNavigatorPrepareControls(std::uint8_t flag)
         if (NEXTTABSTOPCONTROLQ) {
             NEXTTABSTOPCONTROLQ->buffer.CT = n;
             if (NEXTTABSTOPCONTROLQ->get_by_field(&NextTabStopRecord::CT)) {
-                Alert(n, 249, kTab);
-                Alert(NEXTTABSTOPCONTROLQ->buffer.NEXTCT, 250, kShiftTab);
+                Alert(n, 249, rt::TabKey);
+                Alert(NEXTTABSTOPCONTROLQ->buffer.NEXTCT, 250, rt::ShiftTab);
             }
         }
     }
@@ -139,29 +116,30 @@ std::uint8_t FieldNavigator::FieldNavigatorHandleKey()
     if (excluded(control)) return 0;
 
     switch (rt::CurrentKeyCode()) {
-    case kEnter: {
-        const int kind = static_cast<int>(rt::PropertyGet(control, rt::Property::Type).number());
-        if (kind == kTextBox) {
-            if (rt::PropertyGet(control, rt::Property::Single).truth()) FieldNavigatorSendKey(kTab);
-            FieldNavigatorSendKey(kShiftEnter);
-            FieldNavigatorSendKey(kShiftKeyWithShift);
-        } else if (kind == kTextLike) {
-            FieldNavigatorSendKey(kShiftEnter);
-            FieldNavigatorSendKey(kShiftKeyWithShift);
+    case rt::EnterKey: {
+        const auto kind =
+            static_cast<rt::ControlKind>(static_cast<int>(rt::PropertyGet(control, rt::Property::Type).number()));
+        if (kind == rt::ControlKind::Text) {
+            if (rt::PropertyGet(control, rt::Property::Single).truth()) FieldNavigatorSendKey(rt::TabKey);
+            FieldNavigatorSendKey(rt::ShiftEnter);
+            FieldNavigatorSendKey(rt::ShiftShift);
+        } else if (kind == rt::ControlKind::RichText) {
+            FieldNavigatorSendKey(rt::ShiftEnter);
+            FieldNavigatorSendKey(rt::ShiftShift);
         } else {
-            FieldNavigatorSendKey(kTab);
+            FieldNavigatorSendKey(rt::TabKey);
         }
         return 1;
     }
-    case kDown:
-    case kRight:
-        FieldNavigatorSendKey(kTab);
+    case rt::DownKey:
+    case rt::RightKey:
+        FieldNavigatorSendKey(rt::TabKey);
         return 1;
-    case kUp:
-    case kLeft:
-        FieldNavigatorSendKey(kShiftTab);
+    case rt::UpKey:
+    case rt::LeftKey:
+        FieldNavigatorSendKey(rt::ShiftTab);
         return 1;
-    case kTab: {
+    case rt::TabKey: {
         int target = 0;
         if (NEXTTABSTOPCONTROLQ) {
             NEXTTABSTOPCONTROLQ->buffer.CT = control;
@@ -171,7 +149,7 @@ std::uint8_t FieldNavigator::FieldNavigatorHandleKey()
         rt::ControlFocus(target, 0, 0);
         return 1;
     }
-    case kShiftTab: {
+    case rt::ShiftTab: {
         int target = 0;
         if (NEXTTABSTOPCONTROLQ) {
             NEXTTABSTOPCONTROLQ->buffer.NEXTCT = control;
@@ -188,12 +166,12 @@ std::uint8_t FieldNavigator::FieldNavigatorHandleKey()
 
 void FieldNavigator::FieldNavigatorSendKey(std::int32_t key_code)
 {
-    if (key_code == kShiftTab) {
+    if (key_code == rt::ShiftTab) {
         const auto tab = static_cast<std::uint8_t>(key_code & 0xFF);
-        rt::keybd_event(kShiftVirtualKey, 0, 0, 0);
+        rt::keybd_event(rt::ShiftKey, 0, 0, 0);
         rt::keybd_event(tab, 0, 0, 0);
         rt::keybd_event(tab, 0, rt::KEYEVENTF_KEYUP, 0);
-        rt::keybd_event(kShiftVirtualKey, 0, rt::KEYEVENTF_KEYUP, 0);
+        rt::keybd_event(rt::ShiftKey, 0, rt::KEYEVENTF_KEYUP, 0);
         return;
     }
     rt::QueueKeystroke(key_code);
